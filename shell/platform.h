@@ -1,0 +1,148 @@
+// The platform interface: everything the two laboratories need from the operating system.
+//
+// The laboratories draw, wait, poll and ask through this class only. Two implementations
+// exist: the Qt adapter (shell/qt/) for the real window, and the fake of the tests
+// (tests/support/) with a virtual clock and scripted input. Only plain value types cross
+// this interface; colours are 24-bit integers in blue-green-red order (0xBBGGRR).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lab {
+
+using Colour = std::uint32_t; // 0xBBGGRR
+
+struct PointF {
+    double x = 0;
+    double y = 0;
+};
+
+// A rectangle of screen pixels, saved by saveImage and put back by putImage. Pixels are
+// stored row by row as 0xBBGGRR; `valid` marks the pixels that lay inside the window when
+// the rectangle was saved, so that putting it back never paints what was never there.
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Colour> pixels;
+    std::vector<std::uint8_t> valid;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// Mouse-button state as the laboratories test it.
+enum MouseButtons : int { MOUSE_NONE = 0, MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_BOTH = 3 };
+
+// Handle of a loaded picture; 0 is "no picture". A picture whose file is missing or
+// unreadable still gets a handle and draws as a placeholder.
+using PictureId = int;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- window ---------------------------------------------------------------------------
+    virtual void setWindowTitle(const std::string& title) = 0;
+    virtual void openWindow() = 0; // window number 0, default position and size
+    virtual void closeWindow() = 0;
+    virtual void activateWindow() = 0;
+    virtual void setBackground(Colour colour) = 0;
+    virtual void clearWindow() = 0; // fills the client area with the background colour
+    virtual int clientWidth() const = 0;
+    virtual int clientHeight() const = 0;
+    // A close request of the window (the window does not vanish on its own).
+    virtual bool closeRequested() const = 0;
+
+    // --- menu bar -------------------------------------------------------------------------
+    // Built from menuTexts: "TITLE |" opens a menu, entries follow ("&" marks the access key,
+    // a string of dashes is a separator), an empty string ends a menu, two end the bar.
+    // A chosen entry calls the handler with its index in the list, but only inside
+    // processEvents().
+    virtual void installMenu(const std::vector<std::string>& menuTexts) = 0;
+    virtual void setMenuHandler(std::function<void(int)> handler) = 0;
+
+    // --- drawing state --------------------------------------------------------------------
+    virtual void setColour(Colour colour) = 0;
+    virtual Colour colour() const = 0;
+    virtual void setTextBackground(Colour colour) = 0;
+    virtual void setTransparentText(bool transparent) = 0;
+    virtual void setLineWidth(int width) = 0;
+    virtual void setLineSolid() = 0;
+    virtual void setFontName(const std::string& name) = 0;
+    virtual void setFontSize(double pixels) = 0;
+    virtual double fontSize() const = 0;
+    virtual void setFontBold(bool bold) = 0;
+
+    // --- drawing (pixels, in the current colour) ------------------------------------------
+    virtual void line(double x1, double y1, double x2, double y2) = 0;
+    virtual void moveTo(double x, double y) = 0;
+    virtual void lineTo(double x, double y) = 0; // from the current position, which it moves
+    virtual void polyline(const std::vector<PointF>& points) = 0;
+    virtual void filledPolygon(const std::vector<PointF>& points) = 0;
+    // Corner to corner; both corners belong to the rectangle.
+    virtual void rectangle(double x1, double y1, double x2, double y2) = 0;
+    virtual void filledRectangle(double x1, double y1, double x2, double y2) = 0;
+    virtual void circle(double cx, double cy, double radius) = 0;
+    virtual void disc(double cx, double cy, double radius) = 0;
+    // Text with its top-left corner at (x, y), or at a character row and column of the
+    // current font. Opaque text paints its cell in the text background colour.
+    virtual void text(double x, double y, const std::string& utf8) = 0;
+    virtual void textAtCell(int row, int column, const std::string& utf8) = 0;
+
+    // --- screen images --------------------------------------------------------------------
+    // The rectangle from (x1, y1) to (x2, y2), both corners inclusive, clipped at the window.
+    virtual ScreenImage saveImage(int x1, int y1, int x2, int y2) = 0;
+    virtual void putImage(int x, int y, const ScreenImage& image) = 0;
+
+    // --- pictures -------------------------------------------------------------------------
+    // By file name relative to the program's folder (GIF, JPEG, BMP).
+    virtual PictureId loadPicture(const std::string& fileName) = 0;
+    virtual void drawPicture(PictureId picture, double x, double y, double width,
+                             double height) = 0;
+    virtual void releasePicture(PictureId picture) = 0;
+
+    // --- modal message box ----------------------------------------------------------------
+    // Lines and captions separated by "|"; returns the number of the pressed button from 1.
+    virtual int messageBox(int style, const std::string& text, int defaultButton,
+                           const std::string& captions) = 0;
+
+    // --- sliders (children of the canvas, addressed by name) ------------------------------
+    // Creating a slider under an existing name replaces the old one.
+    virtual void createSlider(const std::string& name, const std::string& caption, int x, int y,
+                              int width, int height) = 0;
+    virtual void setSliderRange(const std::string& name, int minimum, int maximum) = 0;
+    virtual void setSliderValue(const std::string& name, int value) = 0;
+    virtual int sliderValue(const std::string& name) const = 0;
+    virtual void setSliderVertical(const std::string& name, bool vertical) = 0;
+    virtual void setSliderSteps(const std::string& name, int singleStep, int pageStep) = 0;
+    virtual void setSliderTickInterval(const std::string& name, int interval) = 0;
+    virtual void setSliderVisible(const std::string& name, bool visible) = 0;
+    virtual void setSliderEnabled(const std::string& name, bool enabled) = 0;
+    virtual void focusSlider(const std::string& name) = 0;
+
+    // --- input ----------------------------------------------------------------------------
+    virtual int mouseButtons() const = 0; // MouseButtons
+    // The next key from the keyboard queue, as text ("\r" for Return), or "" when none.
+    virtual std::string nextKey() = 0;
+    // Delivers pending window events; queued menu selections call the handler here, in order.
+    virtual void processEvents() = 0;
+    // Sleeps until some input arrives or `maxMs` milliseconds have passed, then returns
+    // without delivering menu selections. For loops that wait for the user.
+    virtual void waitForInput(int maxMs) = 0;
+
+    // --- sound ----------------------------------------------------------------------------
+    // Plays a WAV file of the program's folder. With waitUntilPlayed the call returns after
+    // the sound's own duration; otherwise at once. No audio device means silence.
+    virtual void playSound(const std::string& fileName, bool waitUntilPlayed) = 0;
+
+    // --- time and chance ------------------------------------------------------------------
+    // Waits `ms` milliseconds, keeping the window alive; returns early on a close request.
+    virtual void wait(int ms) = 0;
+    virtual std::int64_t nowMs() const = 0;
+    // Mixes the clock into the generator's state (never replaces it).
+    virtual void seedFromClock() = 0;
+    virtual double random() = 0; // uniform in [0, 1)
+};
+
+} // namespace lab

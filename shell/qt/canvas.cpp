@@ -1,0 +1,257 @@
+#include "canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lab {
+
+namespace {
+
+constexpr const char* DEFAULT_FONT_FAMILY = "Liberation Sans";
+
+QPen penFor(Colour colour, int width) {
+    QPen pen(toQColor(colour));
+    pen.setWidth(width);
+    pen.setStyle(Qt::SolidLine);
+    pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+QPolygonF toPolygon(const std::vector<PointF>& points) {
+    QPolygonF polygon;
+    polygon.reserve(static_cast<int>(points.size()));
+    for (const PointF& p : points) polygon << QPointF(p.x, p.y);
+    return polygon;
+}
+
+// Families known under the short names the laboratories use.
+QString familyFor(const std::string& name) {
+    QString lower = QString::fromStdString(name).trimmed().toLower();
+    if (lower == "times" || lower == "times new roman") return QStringLiteral("Liberation Serif");
+    if (lower == "arial" || lower == "helvetica") return QStringLiteral("Liberation Sans");
+    if (lower == "courier" || lower == "courier new") return QStringLiteral("Liberation Mono");
+    return QString::fromStdString(name);
+}
+
+} // namespace
+
+QColor toQColor(Colour colour) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+Colour fromQRgb(unsigned int rgb) {
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+Canvas::Canvas(int width, int height, Colour background)
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
+      background_(background) {
+    image_.fill(toQColor(background_));
+    font_.setFamily(DEFAULT_FONT_FAMILY);
+    font_.setStyleHint(QFont::SansSerif);
+    font_.setPixelSize(static_cast<int>(fontSize_));
+}
+
+void Canvas::resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == image_.width() && height == image_.height()) return;
+    QImage grown(width, height, QImage::Format_RGB32);
+    grown.fill(toQColor(background_));
+    QPainter painter(&grown);
+    painter.drawImage(0, 0, image_);
+    painter.end();
+    image_ = std::move(grown);
+    dirty_ = image_.rect();
+}
+
+Colour Canvas::pixel(int x, int y) const {
+    if (!image_.rect().contains(x, y)) return background_;
+    return fromQRgb(image_.pixel(x, y));
+}
+
+QRect Canvas::takeDirty() {
+    QRect result = dirty_.intersected(image_.rect());
+    dirty_ = QRect();
+    return result;
+}
+
+void Canvas::markDirty(const QRectF& area, int margin) {
+    QRect r = area.normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    dirty_ = dirty_.isNull() ? r : dirty_.united(r);
+}
+
+void Canvas::clear() {
+    image_.fill(toQColor(background_));
+    dirty_ = image_.rect();
+}
+
+void Canvas::setFontName(const std::string& name) {
+    font_.setFamily(familyFor(name));
+    QString lower = QString::fromStdString(name).toLower();
+    font_.setStyleHint(lower.startsWith("times") ? QFont::Serif : QFont::AnyStyle);
+}
+
+void Canvas::setFontSize(double pixels) {
+    fontSize_ = pixels;
+    font_.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+}
+
+void Canvas::setFontBold(bool bold) { font_.setBold(bold); }
+
+int Canvas::cellWidth() const { return std::max(1, QFontMetrics(font_).averageCharWidth()); }
+
+int Canvas::cellHeight() const { return std::max(1, QFontMetrics(font_).height()); }
+
+void Canvas::line(double x1, double y1, double x2, double y2) {
+    QPainter painter(&image_);
+    painter.setPen(penFor(colour_, lineWidth_));
+    painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    markDirty(QRectF(QPointF(x1, y1), QPointF(x2, y2)), lineWidth_ + 2);
+    current_ = {x2, y2};
+}
+
+void Canvas::moveTo(double x, double y) { current_ = {x, y}; }
+
+void Canvas::lineTo(double x, double y) { line(current_.x, current_.y, x, y); }
+
+void Canvas::polyline(const std::vector<PointF>& points) {
+    if (points.empty()) return;
+    QPolygonF polygon = toPolygon(points);
+    QPainter painter(&image_);
+    painter.setPen(penFor(colour_, lineWidth_));
+    painter.drawPolyline(polygon);
+    markDirty(polygon.boundingRect(), lineWidth_ + 2);
+    current_ = points.back();
+}
+
+void Canvas::filledPolygon(const std::vector<PointF>& points) {
+    if (points.size() < 3) return;
+    QPolygonF polygon = toPolygon(points);
+    QPainter painter(&image_);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(colour_));
+    painter.drawPolygon(polygon);
+    markDirty(polygon.boundingRect(), 2);
+}
+
+void Canvas::rectangle(double x1, double y1, double x2, double y2) {
+    QPainter painter(&image_);
+    painter.setPen(penFor(colour_, lineWidth_));
+    painter.setBrush(Qt::NoBrush);
+    QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    painter.drawRect(r);
+    markDirty(r, lineWidth_ + 2);
+}
+
+void Canvas::filledRectangle(double x1, double y1, double x2, double y2) {
+    QRect r = QRect(QPoint(static_cast<int>(std::lround(std::min(x1, x2))),
+                           static_cast<int>(std::lround(std::min(y1, y2)))),
+                    QPoint(static_cast<int>(std::lround(std::max(x1, x2))),
+                           static_cast<int>(std::lround(std::max(y1, y2)))));
+    QPainter painter(&image_);
+    painter.fillRect(r, toQColor(colour_));
+    markDirty(r, 1);
+}
+
+void Canvas::circle(double cx, double cy, double radius) {
+    QPainter painter(&image_);
+    painter.setPen(penFor(colour_, lineWidth_));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(cx, cy), radius, radius);
+    markDirty(QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius), lineWidth_ + 2);
+}
+
+void Canvas::disc(double cx, double cy, double radius) {
+    QPainter painter(&image_);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(colour_));
+    painter.drawEllipse(QPointF(cx, cy), radius, radius);
+    markDirty(QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius), 2);
+}
+
+void Canvas::text(double x, double y, const std::string& utf8) {
+    QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QFontMetrics metrics(font_);
+    QRectF cell(x, y, metrics.horizontalAdvance(s), metrics.height());
+    QPainter painter(&image_);
+    painter.setFont(font_);
+    if (!transparentText_) painter.fillRect(cell, toQColor(textBackground_));
+    painter.setPen(toQColor(colour_));
+    painter.drawText(QPointF(x, y + metrics.ascent()), s);
+    markDirty(cell, 2);
+}
+
+void Canvas::textAtCell(int row, int column, const std::string& utf8) {
+    // Rows and columns count from 1, the top-left cell.
+    text(static_cast<double>(std::max(column - 1, 0)) * cellWidth(),
+         static_cast<double>(std::max(row - 1, 0)) * cellHeight(), utf8);
+}
+
+ScreenImage Canvas::save(int x1, int y1, int x2, int y2) const {
+    ScreenImage result;
+    int left = std::min(x1, x2), top = std::min(y1, y2);
+    result.width = std::abs(x2 - x1) + 1;
+    result.height = std::abs(y2 - y1) + 1;
+    result.pixels.assign(static_cast<size_t>(result.width) * result.height, background_);
+    result.valid.assign(result.pixels.size(), 0);
+    for (int row = 0; row < result.height; ++row) {
+        int y = top + row;
+        if (y < 0 || y >= image_.height()) continue;
+        const auto* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        for (int col = 0; col < result.width; ++col) {
+            int x = left + col;
+            if (x < 0 || x >= image_.width()) continue;
+            size_t i = static_cast<size_t>(row) * result.width + col;
+            result.pixels[i] = fromQRgb(line[x]);
+            result.valid[i] = 1;
+        }
+    }
+    return result;
+}
+
+void Canvas::put(int x, int y, const ScreenImage& image) {
+    if (image.empty()) return;
+    for (int row = 0; row < image.height; ++row) {
+        int py = y + row;
+        if (py < 0 || py >= image_.height()) continue;
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(py));
+        for (int col = 0; col < image.width; ++col) {
+            int px = x + col;
+            size_t i = static_cast<size_t>(row) * image.width + col;
+            if (px < 0 || px >= image_.width() || !image.valid[i]) continue;
+            line[px] = toQColor(image.pixels[i]).rgb();
+        }
+    }
+    markDirty(QRectF(x, y, image.width, image.height), 1);
+}
+
+void Canvas::drawImage(const QImage& picture, double x, double y, double width, double height,
+                       const QString& nameForPlaceholder) {
+    QRectF target(x, y, width, height);
+    QPainter painter(&image_);
+    if (!picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, picture);
+    } else {
+        // A missing picture: a grey frame with a cross and the file name.
+        painter.fillRect(target, QColor(0xD8, 0xD8, 0xD8));
+        painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
+        painter.drawRect(target.adjusted(1, 1, -1, -1));
+        painter.drawLine(target.topLeft(), target.bottomRight());
+        painter.drawLine(target.topRight(), target.bottomLeft());
+        QFont small(DEFAULT_FONT_FAMILY);
+        small.setPixelSize(14);
+        painter.setFont(small);
+        painter.drawText(target, Qt::AlignCenter, nameForPlaceholder);
+    }
+    markDirty(target, 2);
+}
+
+} // namespace lab

@@ -1,0 +1,90 @@
+// The raster canvas: a retained back buffer with the drawing state of the laboratories.
+//
+// Every drawing call paints into one QImage and widens the dirty rectangle, which the real
+// window repaints and the test fake ignores. Geometry is drawn without antialiasing so that
+// drawing a shape again in another colour covers exactly the same pixels (the laboratories
+// erase that way), and so that tests can check exact colours.
+#pragma once
+
+#include "platform.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+namespace lab {
+
+QColor toQColor(Colour colour);
+Colour fromQRgb(unsigned int rgb);
+
+class Canvas {
+public:
+    Canvas(int width, int height, Colour background);
+
+    // Keeps what is drawn; new area gets the background colour.
+    void resize(int width, int height);
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    const QImage& image() const { return image_; }
+    Colour pixel(int x, int y) const;
+
+    // The rectangle changed since the last call, then empty again.
+    QRect takeDirty();
+
+    void setBackground(Colour colour) { background_ = colour; }
+    Colour background() const { return background_; }
+    void clear();
+
+    void setColour(Colour colour) { colour_ = colour; }
+    Colour colour() const { return colour_; }
+    void setTextBackground(Colour colour) { textBackground_ = colour; }
+    Colour textBackground() const { return textBackground_; }
+    void setTransparentText(bool transparent) { transparentText_ = transparent; }
+    bool transparentText() const { return transparentText_; }
+    void setLineWidth(int width) { lineWidth_ = width < 1 ? 1 : width; }
+    int lineWidth() const { return lineWidth_; }
+    void setFontName(const std::string& name);
+    void setFontSize(double pixels);
+    double fontSize() const { return fontSize_; }
+    void setFontBold(bool bold);
+    const QFont& font() const { return font_; }
+    // Size of one character cell of the current font, for text at a row and column.
+    int cellWidth() const;
+    int cellHeight() const;
+
+    void line(double x1, double y1, double x2, double y2);
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void polyline(const std::vector<PointF>& points);
+    void filledPolygon(const std::vector<PointF>& points);
+    void rectangle(double x1, double y1, double x2, double y2);
+    void filledRectangle(double x1, double y1, double x2, double y2);
+    void circle(double cx, double cy, double radius);
+    void disc(double cx, double cy, double radius);
+    void text(double x, double y, const std::string& utf8);
+    void textAtCell(int row, int column, const std::string& utf8);
+
+    ScreenImage save(int x1, int y1, int x2, int y2) const;
+    void put(int x, int y, const ScreenImage& image);
+
+    // A picture scaled into the rectangle; a null image draws a placeholder frame.
+    void drawImage(const QImage& picture, double x, double y, double width, double height,
+                   const QString& nameForPlaceholder);
+
+private:
+    void markDirty(const QRectF& area, int margin);
+
+    QImage image_;
+    QRect dirty_;
+    Colour background_;
+    Colour colour_ = 0x000000;
+    Colour textBackground_ = 0xFFFFFF;
+    bool transparentText_ = false;
+    int lineWidth_ = 1;
+    double fontSize_ = 12;
+    QFont font_;
+    PointF current_;
+};
+
+} // namespace lab

@@ -1,0 +1,12 @@
+// Reading the length of a WAV file from its header, so that waiting for a click takes the
+// sound's own duration whether or not an audio device plays it.
+#pragma once
+
+#include <QString>
+
+namespace lab {
+
+// Duration in milliseconds (rounded up), or -1 when the file is missing or not PCM WAV.
+int wavDurationMs(const QString& path);
+
+} // namespace lab

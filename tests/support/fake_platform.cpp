@@ -1,0 +1,300 @@
+#include "fake_platform.h"
+
+#include "wav.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace lab {
+
+namespace {
+
+std::vector<std::string> splitBars(const std::string& s) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t bar = s.find('|', start);
+        parts.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) return parts;
+        start = bar + 1;
+    }
+}
+
+// A loop that polls without letting virtual time pass would hang a real program at full
+// CPU; the fake stops it instead of hanging the test.
+constexpr long SPIN_LIMIT = 2'000'000;
+
+} // namespace
+
+std::vector<std::string> FakePlatform::Box::lines() const { return splitBars(text); }
+std::vector<std::string> FakePlatform::Box::buttons() const { return splitBars(captions); }
+
+FakePlatform::FakePlatform(int width, int height, std::uint64_t seed)
+    : assetFolder(LAB_ASSET_DIR), canvas_(width, height, 0xFFFFFF), random_(seed) {}
+
+void FakePlatform::schedule(std::int64_t atMs, std::function<void()> apply) {
+    Event e{atMs, eventOrder_++, std::move(apply)};
+    auto pos = std::upper_bound(events_.begin(), events_.end(), e, [](const Event& a, const Event& b) {
+        return a.timeMs != b.timeMs ? a.timeMs < b.timeMs : a.order < b.order;
+    });
+    events_.insert(pos, std::move(e));
+}
+
+void FakePlatform::scriptMenu(std::int64_t atMs, int item) {
+    schedule(atMs, [this, item] { menuQueue_.push_back(item); });
+}
+
+void FakePlatform::scriptKey(std::int64_t atMs, const std::string& key) {
+    schedule(atMs, [this, key] { keys_.push_back(key); });
+}
+
+void FakePlatform::scriptMouse(std::int64_t fromMs, std::int64_t toMs, int buttons) {
+    mouse_.push_back({fromMs, toMs, buttons});
+    schedule(fromMs, [] {}); // wakes a wait for input at the press
+}
+
+void FakePlatform::scriptSlider(std::int64_t atMs, const std::string& name, int value) {
+    schedule(atMs, [this, name, value] {
+        if (Slider* s = slider(name)) s->value = std::clamp(value, s->minimum, s->maximum);
+    });
+}
+
+void FakePlatform::scriptClose(std::int64_t atMs) {
+    schedule(atMs, [this] { closeRequested_ = true; });
+}
+
+void FakePlatform::scriptResize(std::int64_t atMs, int width, int height) {
+    schedule(atMs, [this, width, height] { canvas_.resize(width, height); });
+}
+
+void FakePlatform::scriptAction(std::int64_t atMs, std::function<void()> action) {
+    schedule(atMs, std::move(action));
+}
+
+void FakePlatform::answerBoxes(std::initializer_list<int> answers) {
+    answers_.insert(answers_.end(), answers.begin(), answers.end());
+}
+
+void FakePlatform::applyDueEvents() {
+    while (!events_.empty() && events_.front().timeMs <= now_) {
+        Event e = std::move(events_.front());
+        events_.erase(events_.begin());
+        e.apply();
+    }
+    if (now_ >= timeLimitMs) closeRequested_ = true;
+}
+
+void FakePlatform::advance(std::int64_t ms) {
+    if (ms > 0) now_ += ms;
+    applyDueEvents();
+}
+
+void FakePlatform::checkSpin() {
+    if (now_ != spinTime_) {
+        spinTime_ = now_;
+        spinCount_ = 0;
+        return;
+    }
+    if (++spinCount_ > SPIN_LIMIT) {
+        std::fprintf(stderr, "fake platform: the program polls without waiting at %lld ms\n",
+                     static_cast<long long>(now_));
+        throw std::runtime_error("busy loop");
+    }
+}
+
+void FakePlatform::installMenu(const std::vector<std::string>& menuTexts) {
+    installedMenu = menuTexts;
+}
+
+void FakePlatform::setMenuHandler(std::function<void(int)> handler) {
+    menuHandler_ = std::move(handler);
+}
+
+void FakePlatform::line(double x1, double y1, double x2, double y2) {
+    canvas_.line(x1, y1, x2, y2);
+}
+
+void FakePlatform::text(double x, double y, const std::string& utf8) {
+    texts.push_back(utf8);
+    canvas_.text(x, y, utf8);
+}
+
+void FakePlatform::textAtCell(int row, int column, const std::string& utf8) {
+    texts.push_back(utf8);
+    canvas_.textAtCell(row, column, utf8);
+}
+
+PictureId FakePlatform::loadPicture(const std::string& fileName) {
+    QImage image(QDir(QString::fromStdString(assetFolder)).filePath(QString::fromStdString(fileName)));
+    pictureLoads.push_back({fileName, !image.isNull()});
+    PictureId id = nextPicture_++;
+    pictures_[id] = image;
+    pictureNames_[id] = fileName;
+    return id;
+}
+
+void FakePlatform::drawPicture(PictureId picture, double x, double y, double width,
+                               double height) {
+    auto it = pictures_.find(picture);
+    QImage image = it == pictures_.end() ? QImage() : it->second;
+    canvas_.drawImage(image, x, y, width, height,
+                      QString::fromStdString(pictureNames_.count(picture) ? pictureNames_[picture] : ""));
+}
+
+void FakePlatform::releasePicture(PictureId picture) {
+    pictures_.erase(picture);
+    pictureNames_.erase(picture);
+}
+
+int FakePlatform::messageBox(int style, const std::string& text, int defaultButton,
+                             const std::string& captions) {
+    Box box{style, text, defaultButton, captions, now_, 0};
+    int count = static_cast<int>(box.buttons().size());
+    int answer;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    } else if (boxAnswerer) {
+        answer = boxAnswerer(box);
+    } else {
+        answer = std::clamp(defaultButton, 1, std::max(count, 1));
+    }
+    box.answer = answer;
+    boxes.push_back(box);
+    return answer;
+}
+
+FakePlatform::Slider* FakePlatform::slider(const std::string& name) {
+    auto it = sliders.find(name);
+    return it == sliders.end() ? nullptr : &it->second;
+}
+
+void FakePlatform::createSlider(const std::string& name, const std::string& caption, int x, int y,
+                                int width, int height) {
+    int created = sliders.count(name) ? sliders[name].createdCount : 0;
+    Slider s;
+    s.caption = caption;
+    s.x = x;
+    s.y = y;
+    s.width = width;
+    s.height = height;
+    s.createdCount = created + 1;
+    sliders[name] = s;
+    sliderLog.push_back("create " + name);
+}
+
+void FakePlatform::setSliderRange(const std::string& name, int minimum, int maximum) {
+    if (Slider* s = slider(name)) {
+        s->minimum = minimum;
+        s->maximum = std::max(minimum, maximum);
+        s->value = std::clamp(s->value, s->minimum, s->maximum);
+    }
+    sliderLog.push_back("range " + name);
+}
+
+void FakePlatform::setSliderValue(const std::string& name, int value) {
+    if (Slider* s = slider(name)) s->value = std::clamp(value, s->minimum, s->maximum);
+    sliderLog.push_back("value " + name + " " + std::to_string(value));
+}
+
+int FakePlatform::sliderValue(const std::string& name) const {
+    auto it = sliders.find(name);
+    return it == sliders.end() ? 0 : it->second.value;
+}
+
+void FakePlatform::setSliderVertical(const std::string& name, bool vertical) {
+    if (Slider* s = slider(name)) s->vertical = vertical;
+}
+
+void FakePlatform::setSliderSteps(const std::string& name, int singleStep, int pageStep) {
+    if (Slider* s = slider(name)) {
+        s->singleStep = singleStep;
+        s->pageStep = pageStep;
+    }
+}
+
+void FakePlatform::setSliderTickInterval(const std::string& name, int interval) {
+    if (Slider* s = slider(name)) s->tickInterval = interval;
+}
+
+void FakePlatform::setSliderVisible(const std::string& name, bool visible) {
+    if (Slider* s = slider(name)) s->visible = visible;
+    sliderLog.push_back((visible ? "show " : "hide ") + name);
+}
+
+void FakePlatform::setSliderEnabled(const std::string& name, bool enabled) {
+    if (Slider* s = slider(name)) s->enabled = enabled;
+    sliderLog.push_back((enabled ? "enable " : "disable ") + name);
+}
+
+void FakePlatform::focusSlider(const std::string& name) { sliderLog.push_back("focus " + name); }
+
+int FakePlatform::mouseButtons() const {
+    int buttons = MOUSE_NONE;
+    for (const MouseSpan& span : mouse_)
+        if (now_ >= span.from && now_ < span.to) buttons = span.buttons;
+    return buttons;
+}
+
+std::string FakePlatform::nextKey() {
+    applyDueEvents();
+    if (keys_.empty()) return "";
+    std::string key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void FakePlatform::processEvents() {
+    checkSpin();
+    applyDueEvents();
+    // Selections chosen inside a handler (nested runs) are delivered by the inner call.
+    while (!menuQueue_.empty()) {
+        int item = menuQueue_.front();
+        menuQueue_.pop_front();
+        ++menuEventsDelivered;
+        if (menuHandler_) menuHandler_(item);
+    }
+}
+
+void FakePlatform::waitForInput(int maxMs) {
+    applyDueEvents();
+    if (!keys_.empty() || !menuQueue_.empty() || closeRequested_ || mouseButtons() != MOUSE_NONE)
+        return advance(1);
+    std::int64_t until = now_ + std::max(maxMs, 1);
+    if (!events_.empty()) until = std::min(until, std::max(events_.front().timeMs, now_ + 1));
+    advance(until - now_);
+}
+
+void FakePlatform::playSound(const std::string& fileName, bool waitUntilPlayed) {
+    sounds.push_back({fileName, now_, waitUntilPlayed});
+    if (!waitUntilPlayed) return;
+    int ms = wavDurationMs(QDir(QString::fromStdString(assetFolder)).filePath(QString::fromStdString(fileName)));
+    wait(ms > 0 ? ms : 0);
+}
+
+void FakePlatform::wait(int ms) {
+    // A close request cuts the wait short, as in the real window.
+    std::int64_t until = now_ + std::max(ms, 0);
+    while (now_ < until && !closeRequested_) {
+        std::int64_t step = until - now_;
+        if (!events_.empty() && events_.front().timeMs > now_)
+            step = std::min(step, events_.front().timeMs - now_);
+        advance(step);
+    }
+    applyDueEvents();
+}
+
+double FakePlatform::random() {
+    ++randomDraws;
+    if (!forcedRandom.empty()) {
+        double u = forcedRandom.front();
+        forcedRandom.pop_front();
+        return u;
+    }
+    return random_.next();
+}
+
+} // namespace lab
