@@ -1,0 +1,176 @@
+// The polarizer laboratory: single photons from an unpolarized source at up to three
+// polarizers PO, AN and T, and a counter.
+//
+// One `Lumetra` object holds the whole laboratory: the bench and its photon-passage rule
+// (bench.cpp), the apparatus drawing (drawing.cpp), the photon animation (animation.cpp),
+// the control panel (panel.cpp), the laboratory loop and the function items (driver.cpp),
+// the guided experiments (experiments.cpp), the text pages (texts.cpp), and the start-up,
+// main loop and menu dispatch (lumetra.cpp). Polarizers are numbered 1 = PO, 2 = AN, 3 = T.
+#pragma once
+
+#include "shell.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace lab {
+
+inline constexpr Colour ORANGE = 0x00B4FF; // the source disc
+
+inline constexpr int PO = 1;
+inline constexpr int AN = 2;
+inline constexpr int T = 3;
+
+// One polarizer with its panel state.
+struct Polarizer {
+    bool isOn = false;
+    double angleDeg = 0;
+    double angle = 0; // radians, angleDeg × 6.28 / 360
+    double anglePrev = 0;
+    bool isOnPrev = false;
+    int inShown = 0;
+    int outShown = 0;
+    std::string statusText;
+};
+
+using Bench = std::array<Polarizer, 4>; // index 0 unused
+
+// --- pure rules -------------------------------------------------------------------------------
+// Probability that a photon which reached polarizer k passes it.
+double passProbability(int k, const Bench& bench);
+// Z/N rounded to three decimals; N must not be 0.
+double roundRatio(std::int32_t Z, std::int32_t N);
+// The ratio as drawn: the number and six blanks, nine after exactly 0 or 1.
+std::string ratioText(double ratio);
+// Degrees as radians with the laboratory's factor 6.28 / 360.
+inline double degreesToAngle(double degrees) { return degrees * 6.28 / 360; }
+
+// A rectangle in pixels, top-left corner and size.
+struct PixelRect {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+class Lumetra {
+public:
+    explicit Lumetra(Platform& platform);
+
+    // Start-up sequence, main loop and shutdown of the program.
+    void run();
+    // The menu handler; item is the entry's index in menuTexts.
+    void Win_0_MenuEvent(int& item);
+
+    Shell shell;
+    Platform& platform;
+
+    // --- bench and counters ---------------------------------------------------------------
+    Bench pol;
+    std::int32_t N = 0;
+    std::int32_t Z = 0;
+    double ratioZN = 0;
+    int emittedNow = 0;
+
+    // --- run switches ---------------------------------------------------------------------
+    double tempo = 5.0;
+    int photonPicture = 1;
+    double soundSwitch = -1.0;
+    int experimentMode = 0;
+    int experimentPrev = 0;
+    double interruptFlag = 0;
+
+    // --- bench geometry (pixels, computed by the set-up) ----------------------------------
+    std::array<float, 5> polX{};
+    std::array<float, 5> polY{};
+    float ringX[5][101] = {};
+    float ringY[5][101] = {};
+    static constexpr int RING_POINTS = 41;
+    double benchX = 0;
+    double benchY = 0;
+    double anColumn = 0; // column offsets of AN and T in the control panel
+    double tColumn = 0;
+    double ringRadius = 0;
+    double projection = 30;
+    std::array<PixelRect, 4> angleSliderRect{};
+    std::array<PixelRect, 4> switchSliderRect{};
+    PointF lastOuterEnd; // outer end of the latest direction line
+    bool slidersExist = false;
+
+    // --- photon pictures ------------------------------------------------------------------
+    std::array<ScreenImage, 4> sprite; // spritePO, spriteAN, spriteT
+    double spriteHalf = 0;
+    ScreenImage savedBackground;
+
+    // --- photon step ----------------------------------------------------------------------
+    void photonStep();
+    void resetCounters();
+    double passProbability(int k) const { return lab::passProbability(k, pol); }
+    void showN();
+    void showZ();
+    void showRatio();
+    void absorptionNotice(const std::string& text);
+    bool photonPastAN = false; // the photon of this pass got past AN
+    bool skipRatio = false;    // a key or quit seen at the photon step's key test
+
+    // --- apparatus drawing ----------------------------------------------------------------
+    void setUpLaboratory(double mode);
+    void drawDirectionLine(double x, double y, double inner, double outer, double projectionDeg,
+                           double angle, double width, double mode, Colour colour);
+    void drawAxes(double x, double y);
+    void buildPolarizerRings(double radius, double projectionDeg);
+    void drawPolarizer(int k, Colour colour);
+    void redrawPolarizerFrame(int k);
+    void createSliders();
+
+    // --- animation ------------------------------------------------------------------------
+    void makePhotonSprite(int k, double half, double r, double projectionDeg, double angle);
+    void prepareSprites();
+    void flashSource();
+    void flyPhoton(int k);
+    void redrawBeamStubs();
+    int flightPauseMs() const;
+
+    // --- control panel --------------------------------------------------------------------
+    void applyControlSet(int mode);
+    void readSwitches();
+    void checkChanges();
+    void handlePolarizers();
+    void updatePolarizer(int k, double x, double y, double on);
+    void holdPhase();
+    void drawAngleText(int k, double x);
+
+    // --- driver and function items --------------------------------------------------------
+    void labLoop();
+    void enterExperiment(int n);
+    void resetItem();
+    void setTempo(double value);
+    void togglePhotonPicture();
+    void toggleSound();
+    void speculationBox();
+
+    // --- guided experiments ---------------------------------------------------------------
+    void chooseVersion4();
+    void fateQuestion();
+    void predictionPrompt();
+
+    // --- text pages -----------------------------------------------------------------------
+    int showInfo();
+    int showFreeExperimenting();
+    int showPolarizerAnalyzer();
+    int showReproducibility();
+    int showPolarizationBefore(); // 1 single photon, 2 group
+    int showPolarizationGroup();
+    int showIndeterminacy();
+    int showQuantumEraser();
+    int showComplementarity();
+    int showOperationHelp();
+    int showTheoryIndeterminacy();
+    int showTheoryComplementarity();
+    int showTheoryReproducibility();
+
+private:
+    void startUp();
+    void mainLoop();
+    void shutDown();
+};
+
+} // namespace lab

@@ -1,0 +1,115 @@
+// The test platform itself, and the random source both platforms use: the rest of the
+// suite relies on their timing and delivery rules.
+#include "fake_platform.h"
+#include "random.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace lab;
+
+TEST(FakePlatform, MenuSelectionsWaitForProcessEvents) {
+    FakePlatform fake;
+    std::vector<int> delivered;
+    fake.setMenuHandler([&](int item) { delivered.push_back(item); });
+    fake.scriptMenu(100, 3);
+    fake.scriptMenu(100, 4);
+    fake.wait(500);
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(fake.nextKey(), "");
+    fake.processEvents();
+    EXPECT_EQ(delivered, (std::vector<int>{3, 4}));
+}
+
+TEST(FakePlatform, WaitsAdvanceTheVirtualClockAndEndOnClose) {
+    FakePlatform fake;
+    fake.wait(275);
+    EXPECT_EQ(fake.now(), 275);
+    fake.scriptClose(1000);
+    fake.wait(3297);
+    EXPECT_TRUE(fake.closeRequested());
+    EXPECT_EQ(fake.now(), 1000);
+}
+
+TEST(FakePlatform, MouseSpansAndKeys) {
+    FakePlatform fake;
+    fake.scriptMouse(100, 200, MOUSE_RIGHT);
+    fake.scriptMouse(150, 160, MOUSE_BOTH);
+    fake.scriptKey(300, "a");
+    EXPECT_EQ(fake.mouseButtons(), MOUSE_NONE);
+    fake.wait(120);
+    EXPECT_EQ(fake.mouseButtons(), MOUSE_RIGHT);
+    fake.wait(35);
+    EXPECT_EQ(fake.mouseButtons(), MOUSE_BOTH);
+    fake.wait(100);
+    EXPECT_EQ(fake.mouseButtons(), MOUSE_NONE);
+    EXPECT_EQ(fake.nextKey(), "");
+    fake.waitForInput(10'000); // sleeps until the key arrives
+    EXPECT_EQ(fake.now(), 300);
+    EXPECT_EQ(fake.nextKey(), "a");
+    EXPECT_EQ(fake.nextKey(), "");
+}
+
+TEST(FakePlatform, WaitForUserEndsOnKeyOrButtonAndConsumesTheKey) {
+    FakePlatform fake;
+    Shell shell(fake, Program::Lumetra);
+    fake.scriptKey(2000);
+    shell.waitForUser();
+    EXPECT_EQ(fake.now(), 2000);
+    EXPECT_EQ(fake.nextKey(), "");
+
+    fake.scriptMouse(3000, 3100, MOUSE_LEFT);
+    shell.waitForUser();
+    EXPECT_EQ(fake.now(), 3000);
+    // A button still held ends the next wait at once.
+    shell.waitForUser();
+    EXPECT_EQ(fake.now(), 3000);
+}
+
+TEST(FakePlatform, BoxesAreAnsweredFromTheQueueThenWithTheDefault) {
+    FakePlatform fake;
+    fake.answerBoxes({2});
+    EXPECT_EQ(fake.messageBox(19, "| a| b", 1, "x|y"), 2);
+    EXPECT_EQ(fake.messageBox(19, "| a", 2, "OK"), 1); // default beyond the buttons
+    EXPECT_EQ(fake.messageBox(2, "q", 2, "x|y"), 2);
+    ASSERT_EQ(fake.boxes.size(), 3u);
+    EXPECT_EQ(fake.boxes[0].lines(), (std::vector<std::string>{"", " a", " b"}));
+    EXPECT_EQ(fake.boxes[0].buttons(), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(FakePlatform, APollingLoopThatNeverWaitsIsStopped) {
+    FakePlatform fake;
+    EXPECT_THROW(
+        {
+            for (;;) fake.processEvents();
+        },
+        std::runtime_error);
+}
+
+TEST(RandomSource, ReseedsInOneClockTickStayIndependent) {
+    RandomSource random(7);
+    std::set<double> seen;
+    // Two seeds from the same clock reading before every draw, as the photon step does.
+    const int draws = 20000;
+    double sum = 0, sumProducts = 0, previous = 0;
+    for (int i = 0; i < draws; ++i) {
+        random.mixIn(42);
+        random.mixIn(42);
+        double u = random.next();
+        ASSERT_GE(u, 0.0);
+        ASSERT_LT(u, 1.0);
+        seen.insert(u);
+        sum += u;
+        if (i > 0) sumProducts += u * previous;
+        previous = u;
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(draws));
+    double mean = sum / draws;
+    EXPECT_NEAR(mean, 0.5, 0.01);
+    // Lag-one correlation of independent uniforms is 0, with σ ≈ 1/√n.
+    double covariance = sumProducts / (draws - 1) - mean * mean;
+    EXPECT_NEAR(covariance / (1.0 / 12), 0.0, 4.0 / std::sqrt(draws));
+}

@@ -1,0 +1,130 @@
+// Start-up sequence, main loop and menu dispatch of the beam-splitter laboratory.
+#include "fake_platform.h"
+#include "splitlab.h"
+
+#include <gtest/gtest.h>
+
+using namespace lab;
+
+namespace {
+enum { QUIT = 1, INFO = 3, AUTHOR = 4, WAVES = 7, PHOTONS = 9, REPEAT = 10, GRANGIER = 11,
+       THEORY = 14, OPERATION = 15, ENERGY = 17 };
+
+int dispatch(Splitlab& lab, int item) {
+    lab.Win_0_MenuEvent(item);
+    return item;
+}
+} // namespace
+
+TEST(SplitlabStartUp, RunsItsStepsInOrderAndEndsOnQuit) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    for (int t : {100, 200, 300}) fake.scriptKey(t);
+    fake.scriptMenu(5000, QUIT);
+    lab.run();
+
+    EXPECT_EQ(fake.windowTitle, "PHOTONEN AM STRAHLTEILER                          ");
+    EXPECT_EQ(fake.windowTitle.size(), 50u);
+    EXPECT_FALSE(fake.windowOpen);
+    EXPECT_LT(fake.now(), 5200);
+    ASSERT_GE(fake.boxes.size(), 2u);
+    EXPECT_EQ(fake.boxes[0].style, 1);
+    EXPECT_EQ(fake.boxes[1].lines().at(1),
+              " Es soll das Verhalten von Licht (Photonen) an einem idealen");
+    std::vector<std::string> loads;
+    for (const auto& p : fake.pictureLoads) loads.push_back(p.name);
+    auto first = std::find(loads.begin(), loads.end(), "bild3b.gif");
+    auto second = std::find(loads.begin(), loads.end(), "bild3b2.gif");
+    ASSERT_NE(first, loads.end());
+    ASSERT_NE(second, loads.end());
+    EXPECT_LT(first, second);
+    EXPECT_NE(std::find(fake.texts.begin(), fake.texts.end(), "Variante"), fake.texts.end());
+    // The sprites: a blue disc of radius gridX(4), a red one of gridX(3).
+    EXPECT_EQ(lab.bigRadius, 12.0f);
+    EXPECT_EQ(lab.smallRadius, 9.0);
+    EXPECT_EQ(lab.bigPhoton.width, 25);
+    EXPECT_EQ(lab.bigPhoton.pixels[12 * 25 + 12], BLUE);
+    EXPECT_EQ(lab.smallPhoton.pixels[9 * 19 + 9], RED);
+}
+
+TEST(SplitlabStartUp, CloseRequestEndsTheProgramFromAnyWait) {
+    for (int closeAt : {50, 150, 250, 4000}) {
+        FakePlatform fake;
+        Splitlab lab(fake);
+        for (int t : {100, 200, 300}) fake.scriptKey(t);
+        fake.scriptClose(closeAt);
+        lab.run();
+        EXPECT_FALSE(fake.windowOpen) << closeAt;
+        EXPECT_LT(fake.now(), closeAt + 100) << closeAt;
+    }
+}
+
+TEST(SplitlabMenu, BookkeepingOfEveryCommand) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    lab.passLimit = 1000;
+    lab.passNo = 3;
+    dispatch(lab, ENERGY);
+    EXPECT_EQ(lab.shell.menuEventCount, 1);
+    EXPECT_EQ(lab.lastMenuItem, ENERGY);
+    EXPECT_EQ(lab.passNo, 1000);
+    EXPECT_EQ(lab.energyDisplay, 1.0);
+    dispatch(lab, ENERGY);
+    EXPECT_EQ(lab.energyDisplay, -1.0);
+    EXPECT_FALSE(lab.interrupted);
+    dispatch(lab, OPERATION);
+    EXPECT_TRUE(lab.interrupted);
+    dispatch(lab, QUIT);
+    EXPECT_EQ(lab.shell.quitMark, "*");
+}
+
+TEST(SplitlabMenu, BusyGuardIgnoresExperimentEntriesButCountsThem) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    lab.runStarted = 1;
+    lab.runFinished = 0;
+    for (int item : {7, 8, 9, 10, 11}) dispatch(lab, item);
+    EXPECT_EQ(lab.shell.menuEventCount, 5);
+    EXPECT_EQ(lab.labMode, 0);
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_EQ(lab.lastMenuItem, 11);
+    dispatch(lab, AUTHOR); // other commands still run
+    EXPECT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].style, 147);
+}
+
+TEST(SplitlabMenu, RepeatAsTheFirstCommandDoesNotCount) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    dispatch(lab, REPEAT);
+    EXPECT_EQ(lab.shell.menuEventCount, 0);
+    EXPECT_EQ(lab.tempo, 1.0);
+    EXPECT_EQ(lab.photonsPerRun, 100);
+}
+
+TEST(SplitlabMenu, HelpEntriesShowTheirPages) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    dispatch(lab, THEORY);
+    ASSERT_EQ(fake.boxes.size(), 2u);
+    EXPECT_EQ(fake.boxes[0].lines().at(1),
+              " Es soll das Verhalten von Licht (Photonen) an einem idealen");
+    EXPECT_EQ(fake.boxes[1].lines().at(1), " Mit dem Versuch von Grangier u.a. wird untersucht,");
+    EXPECT_TRUE(lab.interrupted);
+}
+
+TEST(SplitlabMenu, GrangierEntryAsksForTheVersion) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    fake.answerBoxes({1, 2});
+    dispatch(lab, GRANGIER);
+    EXPECT_EQ(lab.tempo, 10.0);
+    ASSERT_EQ(fake.boxes.size(), 2u);
+    EXPECT_EQ(fake.boxes[1].style, 2);
+    EXPECT_EQ(fake.boxes[1].text, "Welcher Versuch ?");
+    EXPECT_EQ(fake.boxes[1].captions, "5a Test Koinzidenz-Zähler|5b Grangier-Versuch");
+    EXPECT_EQ(lab.grangierChoice, 2);
+    // The next command sees that the choice changed.
+    dispatch(lab, ENERGY);
+    EXPECT_TRUE(lab.interrupted);
+}
