@@ -1,0 +1,111 @@
+#include "canvas_widget.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace lab {
+
+namespace {
+// The client size that matches lumetra's design grid one to one.
+constexpr int DEFAULT_CLIENT_WIDTH = 1024;
+constexpr int DEFAULT_CLIENT_HEIGHT = 719;
+
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+std::string keyText(const QKeyEvent& event) {
+    int key = event.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return "\r";
+    if (isModifierKey(key)) return "";
+    if (!event.text().isEmpty()) return event.text().toStdString();
+    if (key == Qt::Key_Escape) return "\x1b";
+    return "key:" + std::to_string(key);
+}
+
+CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+    // The back buffer covers every pixel, so Qt need not clear before painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(1, 1);
+}
+
+QSize CanvasWidget::sizeHint() const {
+    return {DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT};
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QImage& image = canvas_.image();
+    for (const QRect& r : event->region()) {
+        QRect inside = r.intersected(image.rect());
+        if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), image, inside);
+        if (inside != r) {
+            // Only between a resize and the canvas following it.
+            QRegion outside = QRegion(r).subtracted(QRegion(inside));
+            for (const QRect& o : outside) painter.fillRect(o, toQColor(canvas_.background()));
+        }
+    }
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event) {
+    canvas_.resize(width(), height());
+    canvas_.takeDirty(); // a resize repaints the whole widget anyway
+    QWidget::resizeEvent(event);
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+    std::string text = keyText(*event);
+    if (text.empty() || !onKey) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    onKey(text);
+    event->accept();
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    if (onMousePress) onMousePress();
+    QWidget::mousePressEvent(event);
+}
+
+void LabWindow::closeEvent(QCloseEvent* event) {
+    if (allowClose_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (onCloseRequest) onCloseRequest();
+}
+
+void LabWindow::keyPressEvent(QKeyEvent* event) {
+    std::string text = keyText(*event);
+    if (text.empty() || !onKey) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    onKey(text);
+    event->accept();
+}
+
+} // namespace lab

@@ -1,0 +1,58 @@
+// The main window and its client area: a widget that shows the canvas's back buffer.
+//
+// Both widgets only report what happens to them (key, mouse press, resize, close request)
+// through callbacks; the platform decides what that means for the program.
+#pragma once
+
+#include "canvas.h"
+
+#include <QMainWindow>
+#include <QWidget>
+
+#include <functional>
+
+class QKeyEvent;
+
+namespace lab {
+
+// Text of a key as the laboratories read it: the key's text, "\r" for Return and Enter, a
+// name such as "key:16777264" for keys without text, "" for a lone modifier key.
+std::string keyText(const QKeyEvent& event);
+
+class CanvasWidget : public QWidget {
+public:
+    CanvasWidget(Canvas& canvas, QWidget* parent = nullptr);
+
+    std::function<void(const std::string&)> onKey;
+    std::function<void()> onMousePress;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    Canvas& canvas_;
+};
+
+class LabWindow : public QMainWindow {
+public:
+    explicit LabWindow(QWidget* parent = nullptr) : QMainWindow(parent) {}
+
+    std::function<void()> onCloseRequest;
+    std::function<void(const std::string&)> onKey;
+    // Lets the next close through instead of reporting it as a request.
+    void allowClose(bool allow) { allowClose_ = allow; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool allowClose_ = false;
+};
+
+} // namespace lab

@@ -1,0 +1,101 @@
+#include "message_box.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace lab {
+
+namespace {
+
+// QMessageBox wraps long lines on its own; the boxes here are laid out by hand (each line
+// as written, no wrapping), so the label is unwrapped again once the box has sized itself.
+class LabMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !label->wordWrap()) return;
+        label->setWordWrap(false);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        layout()->activate();
+        setFixedSize(layout()->totalSizeHint());
+    }
+};
+
+QString fromUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+std::vector<std::string> splitAtBars(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t bar = text.find('|', start);
+        parts.push_back(text.substr(start, bar == std::string::npos ? bar : bar - start));
+        if (bar == std::string::npos) return parts;
+        start = bar + 1;
+    }
+}
+
+int showMessageBox(QWidget* parent, int style, const std::string& text, int defaultButton,
+                   const std::string& captions) {
+    LabMessageBox box(parent);
+    box.setWindowTitle(parent ? parent->windowTitle().trimmed() : QString());
+    box.setTextFormat(Qt::PlainText);
+
+    QStringList lines;
+    for (const std::string& line : splitAtBars(text)) lines << fromUtf8(line);
+    box.setText(lines.join(QLatin1Char('\n')));
+
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    switch (style) {
+    case BOX_NOTICE:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case BOX_CHOICE:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case BOX_AUTHOR:
+        box.setIcon(QMessageBox::Information);
+        alignment = Qt::AlignCenter;
+        break;
+    case BOX_TEXT_PAGE:
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setAlignment(alignment);
+
+    // One role for all buttons keeps them in the order of the captions.
+    std::vector<QPushButton*> buttons;
+    for (const std::string& caption : splitAtBars(captions)) {
+        QString shown = fromUtf8(caption);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        buttons.push_back(box.addButton(shown, QMessageBox::AcceptRole));
+    }
+    int count = static_cast<int>(buttons.size());
+    int chosenDefault = std::clamp(defaultButton, 1, count);
+    QPushButton* preset = buttons[static_cast<size_t>(chosenDefault - 1)];
+    box.setDefaultButton(preset);
+    box.setEscapeButton(preset);
+
+    box.exec();
+
+    auto clicked = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    if (clicked == buttons.end()) return chosenDefault;
+    return static_cast<int>(clicked - buttons.begin()) + 1;
+}
+
+} // namespace lab

@@ -1,0 +1,435 @@
+#include "qt_platform.h"
+
+#include "canvas_widget.h"
+#include "message_box.h"
+#include "sound.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+namespace lab {
+
+namespace {
+
+constexpr int DEFAULT_CLIENT_WIDTH = 1024;
+constexpr int DEFAULT_CLIENT_HEIGHT = 719;
+constexpr Colour DEFAULT_BACKGROUND = 0xFFFFFF;
+
+// Qt's event wait is timed in whole milliseconds and may wake up to one millisecond late, so
+// a wait sleeps on events until this close to its deadline and then sleeps the rest on the
+// system clock. That last sleep never blocks the window for longer than this.
+constexpr auto FINAL_SLEEP = std::chrono::microseconds(2500);
+
+QString fromUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool isSeparator(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c == '-'; });
+}
+
+// "DESK |" names the menu "DESK".
+QString menuTitle(const std::string& s) {
+    QString title = fromUtf8(s).trimmed();
+    if (title.endsWith(QLatin1Char('|'))) title.chop(1);
+    return title.trimmed();
+}
+
+} // namespace
+
+QtPlatform::QtPlatform(const std::string& assetFolder)
+    : assetFolder_(assetFolder.empty() ? QCoreApplication::applicationDirPath()
+                                       : fromUtf8(assetFolder)),
+      programName_(QCoreApplication::applicationName().toStdString()), start_(Clock::now()),
+      canvas_(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT, DEFAULT_BACKGROUND),
+      window_(std::make_unique<LabWindow>()),
+      sounds_(std::make_unique<SoundBank>(assetFolder_, programName_)) {
+    random_.mixIn(static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+
+    canvasWidget_ = new CanvasWidget(canvas_);
+    canvasWidget_->onKey = [this](const std::string& key) {
+        keys_.push_back(key);
+        noteInput();
+    };
+    canvasWidget_->onMousePress = [this] { noteInput(); };
+    window_->setCentralWidget(canvasWidget_);
+    window_->onKey = canvasWidget_->onKey;
+    window_->onCloseRequest = [this] {
+        closeRequested_ = true;
+        noteInput();
+    };
+    keepClientSize(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT);
+}
+
+QtPlatform::~QtPlatform() {
+    if (window_) window_->allowClose(true);
+}
+
+QWidget* QtPlatform::window() {
+    return window_.get();
+}
+
+QWidget* QtPlatform::canvasWidget() {
+    return canvasWidget_;
+}
+
+QSlider* QtPlatform::sliderWidget(const std::string& name) {
+    return slider(name);
+}
+
+QSlider* QtPlatform::slider(const std::string& name) const {
+    auto it = sliders_.find(name);
+    return it == sliders_.end() ? nullptr : it->second;
+}
+
+// --- window -------------------------------------------------------------------------------
+
+void QtPlatform::keepClientSize(int width, int height) {
+    // The window grows by whatever the menu bar takes, so the client area keeps its size.
+    window_->layout()->activate();
+    QSize missing = QSize(width, height) - canvasWidget_->size();
+    if (!missing.isNull()) window_->resize(window_->size() + missing);
+    window_->layout()->activate();
+}
+
+void QtPlatform::setWindowTitle(const std::string& title) {
+    window_->setWindowTitle(fromUtf8(title));
+}
+
+void QtPlatform::openWindow() {
+    window_->allowClose(false);
+    window_->show();
+    canvasWidget_->setFocus();
+    pumpEvents();
+}
+
+void QtPlatform::closeWindow() {
+    window_->allowClose(true);
+    window_->close();
+    pumpEvents();
+}
+
+void QtPlatform::activateWindow() {
+    window_->raise();
+    window_->activateWindow();
+}
+
+void QtPlatform::setBackground(Colour colour) {
+    canvas_.setBackground(colour);
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, toQColor(colour));
+    canvasWidget_->setPalette(palette);
+}
+
+void QtPlatform::clearWindow() {
+    surface().clear();
+    flush();
+}
+
+int QtPlatform::clientWidth() const {
+    return canvasWidget_->width();
+}
+
+int QtPlatform::clientHeight() const {
+    return canvasWidget_->height();
+}
+
+// --- menu bar -----------------------------------------------------------------------------
+
+void QtPlatform::installMenu(const std::vector<std::string>& menuTexts) {
+    QSize client = canvasWidget_->size();
+    QMenuBar* bar = window_->menuBar();
+    bar->clear();
+    QMenu* menu = nullptr;
+    for (size_t i = 0; i < menuTexts.size(); ++i) {
+        const std::string& entry = menuTexts[i];
+        if (!menu) {
+            if (entry.empty()) break; // the second empty string ends the bar
+            menu = bar->addMenu(menuTitle(entry));
+        } else if (entry.empty()) {
+            menu = nullptr;
+        } else if (isSeparator(entry)) {
+            menu->addSeparator();
+        } else {
+            int item = static_cast<int>(i);
+            QAction* action = menu->addAction(fromUtf8(entry));
+            action->setData(item);
+            // Only queued here: the program sees the choice when it processes events.
+            QObject::connect(action, &QAction::triggered, window_.get(), [this, item] {
+                menuQueue_.push_back(item);
+                noteInput();
+            });
+        }
+    }
+    keepClientSize(client.width(), client.height());
+}
+
+void QtPlatform::setMenuHandler(std::function<void(int)> handler) {
+    menuHandler_ = std::move(handler);
+}
+
+// --- drawing ------------------------------------------------------------------------------
+
+Canvas& QtPlatform::surface() {
+    if (canvas_.width() != canvasWidget_->width() || canvas_.height() != canvasWidget_->height())
+        canvas_.resize(canvasWidget_->width(), canvasWidget_->height());
+    return canvas_;
+}
+
+void QtPlatform::flush() {
+    QRect changed = canvas_.takeDirty();
+    if (!changed.isEmpty()) canvasWidget_->update(changed);
+}
+
+void QtPlatform::line(double x1, double y1, double x2, double y2) {
+    surface().line(x1, y1, x2, y2);
+    flush();
+}
+
+void QtPlatform::lineTo(double x, double y) {
+    surface().lineTo(x, y);
+    flush();
+}
+
+void QtPlatform::polyline(const std::vector<PointF>& points) {
+    surface().polyline(points);
+    flush();
+}
+
+void QtPlatform::filledPolygon(const std::vector<PointF>& points) {
+    surface().filledPolygon(points);
+    flush();
+}
+
+void QtPlatform::rectangle(double x1, double y1, double x2, double y2) {
+    surface().rectangle(x1, y1, x2, y2);
+    flush();
+}
+
+void QtPlatform::filledRectangle(double x1, double y1, double x2, double y2) {
+    surface().filledRectangle(x1, y1, x2, y2);
+    flush();
+}
+
+void QtPlatform::circle(double cx, double cy, double radius) {
+    surface().circle(cx, cy, radius);
+    flush();
+}
+
+void QtPlatform::disc(double cx, double cy, double radius) {
+    surface().disc(cx, cy, radius);
+    flush();
+}
+
+void QtPlatform::text(double x, double y, const std::string& utf8) {
+    surface().text(x, y, utf8);
+    flush();
+}
+
+void QtPlatform::textAtCell(int row, int column, const std::string& utf8) {
+    surface().textAtCell(row, column, utf8);
+    flush();
+}
+
+ScreenImage QtPlatform::saveImage(int x1, int y1, int x2, int y2) {
+    return surface().save(x1, y1, x2, y2);
+}
+
+void QtPlatform::putImage(int x, int y, const ScreenImage& image) {
+    surface().put(x, y, image);
+    flush();
+}
+
+// --- pictures -----------------------------------------------------------------------------
+
+PictureId QtPlatform::loadPicture(const std::string& fileName) {
+    QString name = fromUtf8(fileName);
+    QImage image(QDir(assetFolder_).filePath(name));
+    if (image.isNull())
+        std::fprintf(stderr, "%s: cannot read picture %s\n", programName_.c_str(),
+                     fileName.c_str());
+    PictureId id = nextPicture_++;
+    pictures_[id] = Picture{std::move(image), name};
+    return id;
+}
+
+void QtPlatform::drawPicture(PictureId picture, double x, double y, double width, double height) {
+    auto it = pictures_.find(picture);
+    if (it == pictures_.end()) {
+        surface().drawImage(QImage(), x, y, width, height, QString());
+    } else {
+        surface().drawImage(it->second.image, x, y, width, height, it->second.name);
+    }
+    flush();
+}
+
+void QtPlatform::releasePicture(PictureId picture) {
+    pictures_.erase(picture);
+}
+
+// --- message box --------------------------------------------------------------------------
+
+int QtPlatform::messageBox(int style, const std::string& text, int defaultButton,
+                           const std::string& captions) {
+    // What is drawn so far is on screen before the box covers it.
+    flush();
+    return showMessageBox(window_.get(), style, text, defaultButton, captions);
+}
+
+// --- sliders ------------------------------------------------------------------------------
+
+void QtPlatform::createSlider(const std::string& name, const std::string& caption, int x, int y,
+                              int width, int height) {
+    // Deleted at once: a deferred delete would wait for an event loop that never runs.
+    delete slider(name);
+    auto* s = new QSlider(Qt::Horizontal, canvasWidget_);
+    s->setObjectName(fromUtf8(name));
+    s->setAccessibleName(fromUtf8(caption));
+    s->setRange(0, 100);
+    s->setValue(0);
+    s->setGeometry(x, y, width, height);
+    s->show();
+    sliders_[name] = s;
+}
+
+void QtPlatform::setSliderRange(const std::string& name, int minimum, int maximum) {
+    if (QSlider* s = slider(name)) s->setRange(minimum, maximum);
+}
+
+void QtPlatform::setSliderValue(const std::string& name, int value) {
+    if (QSlider* s = slider(name)) s->setValue(value);
+}
+
+int QtPlatform::sliderValue(const std::string& name) const {
+    QSlider* s = slider(name);
+    return s ? s->value() : 0;
+}
+
+void QtPlatform::setSliderVertical(const std::string& name, bool vertical) {
+    if (QSlider* s = slider(name)) s->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+}
+
+void QtPlatform::setSliderSteps(const std::string& name, int singleStep, int pageStep) {
+    if (QSlider* s = slider(name)) {
+        s->setSingleStep(singleStep);
+        s->setPageStep(pageStep);
+    }
+}
+
+void QtPlatform::setSliderTickInterval(const std::string& name, int interval) {
+    if (QSlider* s = slider(name)) {
+        s->setTickInterval(std::max(interval, 0));
+        s->setTickPosition(interval > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+    }
+}
+
+void QtPlatform::setSliderVisible(const std::string& name, bool visible) {
+    if (QSlider* s = slider(name)) s->setVisible(visible);
+}
+
+void QtPlatform::setSliderEnabled(const std::string& name, bool enabled) {
+    if (QSlider* s = slider(name)) s->setEnabled(enabled);
+}
+
+void QtPlatform::focusSlider(const std::string& name) {
+    if (QSlider* s = slider(name)) s->setFocus();
+}
+
+// --- input --------------------------------------------------------------------------------
+
+int QtPlatform::mouseButtons() const {
+    Qt::MouseButtons held = QGuiApplication::mouseButtons();
+    int buttons = MOUSE_NONE;
+    if (held & Qt::LeftButton) buttons |= MOUSE_LEFT;
+    if (held & Qt::RightButton) buttons |= MOUSE_RIGHT;
+    return buttons;
+}
+
+std::string QtPlatform::nextKey() {
+    pumpEvents();
+    if (keys_.empty()) return "";
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void QtPlatform::pumpEvents() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtPlatform::processEvents() {
+    pumpEvents();
+    // One at a time: the handler may process events itself and take the next ones there.
+    while (!menuQueue_.empty()) {
+        int item = menuQueue_.front();
+        menuQueue_.pop_front();
+        if (menuHandler_) menuHandler_(item);
+    }
+}
+
+void QtPlatform::sleepUntil(Clock::time_point deadline, const std::function<bool()>& stop) {
+    for (;;) {
+        pumpEvents();
+        if (stop()) return;
+        auto remaining = deadline - Clock::now();
+        if (remaining <= Clock::duration::zero()) return;
+        if (remaining <= FINAL_SLEEP) {
+            std::this_thread::sleep_until(deadline);
+            pumpEvents();
+            return;
+        }
+        // Wakes on any event, at the latest shortly before the deadline.
+        auto sleepMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+            remaining - FINAL_SLEEP + std::chrono::microseconds(500));
+        QTimer alarm;
+        alarm.setTimerType(Qt::PreciseTimer);
+        alarm.setSingleShot(true);
+        alarm.start(static_cast<int>(std::max<std::int64_t>(sleepMs.count(), 1)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void QtPlatform::waitForInput(int maxMs) {
+    long before = inputCount_;
+    sleepUntil(Clock::now() + std::chrono::milliseconds(std::max(maxMs, 0)),
+               [&] { return inputCount_ != before || closeRequested_; });
+}
+
+// --- sound --------------------------------------------------------------------------------
+
+void QtPlatform::playSound(const std::string& fileName, bool waitUntilPlayed) {
+    int durationMs = sounds_->play(fileName);
+    if (waitUntilPlayed && durationMs > 0) wait(durationMs);
+}
+
+// --- time and chance ----------------------------------------------------------------------
+
+void QtPlatform::wait(int ms) {
+    sleepUntil(Clock::now() + std::chrono::milliseconds(std::max(ms, 0)),
+               [&] { return closeRequested_; });
+}
+
+std::int64_t QtPlatform::nowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+}
+
+void QtPlatform::seedFromClock() {
+    random_.mixIn(static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+}
+
+} // namespace lab

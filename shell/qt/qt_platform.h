@@ -1,0 +1,165 @@
+// The real platform: one Qt main window whose client area shows a retained back buffer.
+//
+// Every drawing call paints into the Canvas and asks Qt to repaint only the changed
+// rectangle. Waits and polls pump Qt's events, so the window repaints, its menus open and
+// its sliders move during any pause; menu selections are only queued there and reach the
+// program's handler, in order, inside processEvents(). Waits sleep on Qt's event wait with a
+// precise timer and never spin.
+#pragma once
+
+#include "canvas.h"
+#include "platform.h"
+#include "random.h"
+
+#include <QImage>
+#include <QString>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QSlider;
+class QWidget;
+
+namespace lab {
+
+class CanvasWidget;
+class LabWindow;
+class SoundBank;
+
+class QtPlatform : public Platform {
+public:
+    // Needs a QApplication. Pictures and sounds are read from `assetFolder`, by default the
+    // program's own folder.
+    explicit QtPlatform(const std::string& assetFolder = {});
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
+
+    // For tests and measurements.
+    const Canvas& canvas() const { return canvas_; }
+    QWidget* window();
+    QWidget* canvasWidget();
+    QSlider* sliderWidget(const std::string& name);
+
+    // --- window ---------------------------------------------------------------------------
+    void setWindowTitle(const std::string& title) override;
+    void openWindow() override;
+    void closeWindow() override;
+    void activateWindow() override;
+    void setBackground(Colour colour) override;
+    void clearWindow() override;
+    int clientWidth() const override;
+    int clientHeight() const override;
+    bool closeRequested() const override { return closeRequested_; }
+
+    // --- menu bar -------------------------------------------------------------------------
+    void installMenu(const std::vector<std::string>& menuTexts) override;
+    void setMenuHandler(std::function<void(int)> handler) override;
+
+    // --- drawing state --------------------------------------------------------------------
+    void setColour(Colour colour) override { canvas_.setColour(colour); }
+    Colour colour() const override { return canvas_.colour(); }
+    void setTextBackground(Colour colour) override { canvas_.setTextBackground(colour); }
+    void setTransparentText(bool transparent) override { canvas_.setTransparentText(transparent); }
+    void setLineWidth(int width) override { canvas_.setLineWidth(width); }
+    void setLineSolid() override {}
+    void setFontName(const std::string& name) override { canvas_.setFontName(name); }
+    void setFontSize(double pixels) override { canvas_.setFontSize(pixels); }
+    double fontSize() const override { return canvas_.fontSize(); }
+    void setFontBold(bool bold) override { canvas_.setFontBold(bold); }
+
+    // --- drawing --------------------------------------------------------------------------
+    void line(double x1, double y1, double x2, double y2) override;
+    void moveTo(double x, double y) override { canvas_.moveTo(x, y); }
+    void lineTo(double x, double y) override;
+    void polyline(const std::vector<PointF>& points) override;
+    void filledPolygon(const std::vector<PointF>& points) override;
+    void rectangle(double x1, double y1, double x2, double y2) override;
+    void filledRectangle(double x1, double y1, double x2, double y2) override;
+    void circle(double cx, double cy, double radius) override;
+    void disc(double cx, double cy, double radius) override;
+    void text(double x, double y, const std::string& utf8) override;
+    void textAtCell(int row, int column, const std::string& utf8) override;
+
+    // --- screen images --------------------------------------------------------------------
+    ScreenImage saveImage(int x1, int y1, int x2, int y2) override;
+    void putImage(int x, int y, const ScreenImage& image) override;
+
+    // --- pictures -------------------------------------------------------------------------
+    PictureId loadPicture(const std::string& fileName) override;
+    void drawPicture(PictureId picture, double x, double y, double width, double height) override;
+    void releasePicture(PictureId picture) override;
+
+    // --- modal message box ----------------------------------------------------------------
+    int messageBox(int style, const std::string& text, int defaultButton,
+                   const std::string& captions) override;
+
+    // --- sliders --------------------------------------------------------------------------
+    void createSlider(const std::string& name, const std::string& caption, int x, int y, int width,
+                      int height) override;
+    void setSliderRange(const std::string& name, int minimum, int maximum) override;
+    void setSliderValue(const std::string& name, int value) override;
+    int sliderValue(const std::string& name) const override;
+    void setSliderVertical(const std::string& name, bool vertical) override;
+    void setSliderSteps(const std::string& name, int singleStep, int pageStep) override;
+    void setSliderTickInterval(const std::string& name, int interval) override;
+    void setSliderVisible(const std::string& name, bool visible) override;
+    void setSliderEnabled(const std::string& name, bool enabled) override;
+    void focusSlider(const std::string& name) override;
+
+    // --- input ----------------------------------------------------------------------------
+    int mouseButtons() const override;
+    std::string nextKey() override;
+    void processEvents() override;
+    void waitForInput(int maxMs) override;
+
+    // --- sound ----------------------------------------------------------------------------
+    void playSound(const std::string& fileName, bool waitUntilPlayed) override;
+
+    // --- time and chance ------------------------------------------------------------------
+    void wait(int ms) override;
+    std::int64_t nowMs() const override;
+    void seedFromClock() override;
+    double random() override { return random_.next(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Picture {
+        QImage image;
+        QString name;
+    };
+
+    // The canvas follows the widget's size before anything is drawn into it.
+    Canvas& surface();
+    // Asks Qt to repaint what the last drawing call changed.
+    void flush();
+    void pumpEvents();
+    // Pumps events and sleeps until `deadline` or until `stop` holds.
+    void sleepUntil(Clock::time_point deadline, const std::function<bool()>& stop);
+    void keepClientSize(int width, int height);
+    void noteInput() { ++inputCount_; }
+    QSlider* slider(const std::string& name) const;
+
+    QString assetFolder_;
+    std::string programName_;
+    Clock::time_point start_;
+    Canvas canvas_;
+    std::unique_ptr<LabWindow> window_;
+    CanvasWidget* canvasWidget_ = nullptr;    // owned by window_
+    std::map<std::string, QSlider*> sliders_; // owned by canvasWidget_
+    std::map<PictureId, Picture> pictures_;
+    PictureId nextPicture_ = 1;
+    std::unique_ptr<SoundBank> sounds_;
+    std::deque<int> menuQueue_;
+    std::function<void(int)> menuHandler_;
+    std::deque<std::string> keys_;
+    long inputCount_ = 0; // raised by every key, mouse press, menu choice, close request
+    bool closeRequested_ = false;
+    RandomSource random_;
+};
+
+} // namespace lab
