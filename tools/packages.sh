@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, when they are missing.
+#   packages.sh run    what building and starting the programs needs
+#   packages.sh test   that, plus what the tests need
+set -euo pipefail
+
+run_packages=(qt6-base-dev qt6-multimedia-dev cmake g++ make fonts-liberation)
+test_packages=(libgtest-dev xvfb xauth xdotool python3-pil)
+
+wanted=("${run_packages[@]}")
+if [ "${1:-run}" = test ]; then wanted+=("${test_packages[@]}"); fi
+
+missing=()
+for p in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing Debian packages: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+"${as_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

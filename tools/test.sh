@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything and runs all tests headless.
+#   LAB_SANITIZE=ON   builds with AddressSanitizer and UndefinedBehaviorSanitizer
+#   LAB_BUILD_DIR     the build folder (default build-test, or build-asan when sanitizing)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+sanitize=${LAB_SANITIZE:-OFF}
+default_dir=build-test
+[ "$sanitize" = ON ] && default_dir=build-asan
+build=${LAB_BUILD_DIR:-$top/$default_dir}
+
+bash "$top/tools/packages.sh" test
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DLAB_SANITIZE="$sanitize"
+cmake --build "$build" -j"$(nproc)"
+# No display is needed: every test runs on Qt's offscreen platform or under its own Xvfb.
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
