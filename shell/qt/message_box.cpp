@@ -12,8 +12,9 @@ namespace lab {
 
 namespace {
 
-// QMessageBox wraps long lines on its own; the boxes here are laid out by hand (each line
-// as written, no wrapping), so the label is unwrapped again once the box has sized itself.
+// QMessageBox wraps long lines on its own, on every layout request; the boxes here are laid
+// out by hand (each line as written, never wrapped), so once the box has sized itself for
+// its first showing the label is unwrapped and the box keeps the size that fits it.
 class LabMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -22,13 +23,23 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label || !label->wordWrap()) return;
-        label->setWordWrap(false);
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        layout()->activate();
-        setFixedSize(layout()->totalSizeHint());
+        if (label && label->wordWrap()) {
+            label->setWordWrap(false);
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            layout()->activate();
+            setFixedSize(layout()->totalSizeHint());
+        }
+        sized_ = true;
     }
+    bool event(QEvent* event) override {
+        // Past QMessageBox's own handler, which would wrap the label again.
+        if (sized_ && event->type() == QEvent::LayoutRequest) return QDialog::event(event);
+        return QMessageBox::event(event);
+    }
+
+private:
+    bool sized_ = false;
 };
 
 QString fromUtf8(const std::string& s) {

@@ -100,10 +100,14 @@ QSlider* QtPlatform::slider(const std::string& name) const {
 
 void QtPlatform::keepClientSize(int width, int height) {
     // The window grows by whatever the menu bar takes, so the client area keeps its size.
-    window_->layout()->activate();
-    QSize missing = QSize(width, height) - canvasWidget_->size();
-    if (!missing.isNull()) window_->resize(window_->size() + missing);
-    window_->layout()->activate();
+    int barHeight = 0;
+    if (QWidget* bar = window_->menuWidget()) {
+        barHeight = bar->hasHeightForWidth() ? bar->heightForWidth(width) : -1;
+        if (barHeight < 0) barHeight = bar->sizeHint().height();
+    }
+    window_->resize(width, height + barHeight);
+    // What the layout gives the canvas once it runs; a hidden window has not run it yet.
+    canvasWidget_->resize(width, height);
 }
 
 void QtPlatform::setWindowTitle(const std::string& title) {

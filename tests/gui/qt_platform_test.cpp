@@ -1,0 +1,646 @@
+// The Qt adapter on the offscreen platform: back buffer, menus, boxes, sliders, pictures,
+// sounds, close requests, keys and the timing of waits.
+#include "qt_platform.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lab {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double elapsedMs(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+int countOf(const std::string& haystack, const std::string& needle) {
+    int count = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1))
+        ++count;
+    return count;
+}
+
+// A PCM WAV of silence, 8000 samples per second, 16 bit mono.
+void writeWav(const QString& path, int durationMs) {
+    auto le32 = [](QByteArray& b, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto le16 = [](QByteArray& b, std::uint16_t v) {
+        b.append(static_cast<char>(v & 0xFF));
+        b.append(static_cast<char>(v >> 8));
+    };
+    const std::uint32_t rate = 8000, dataBytes = rate * 2 * durationMs / 1000;
+    QByteArray b("RIFF");
+    le32(b, 36 + dataBytes);
+    b.append("WAVEfmt ");
+    le32(b, 16);
+    le16(b, 1);
+    le16(b, 1);
+    le32(b, rate);
+    le32(b, rate * 2);
+    le16(b, 2);
+    le16(b, 16);
+    b.append("data");
+    le32(b, dataBytes);
+    b.append(QByteArray(static_cast<qsizetype>(dataBytes), '\0'));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(b);
+}
+
+// Runs `action` on the modal box as soon as it is up.
+void whenBoxOpens(std::function<void(QMessageBox*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        action(box);
+    });
+    timer->start();
+}
+
+std::vector<QPushButton*> boxButtons(QMessageBox* box) {
+    std::vector<QPushButton*> result;
+    for (QAbstractButton* b : box->buttons()) result.push_back(qobject_cast<QPushButton*>(b));
+    return result;
+}
+
+class QtPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(assets.isValid());
+        platform = std::make_unique<QtPlatform>(assets.path().toStdString());
+        platform->setWindowTitle("TEST WINDOW");
+        platform->openWindow();
+    }
+    void TearDown() override { platform->closeWindow(); }
+
+    QMainWindow* mainWindow() { return qobject_cast<QMainWindow*>(platform->window()); }
+    Colour pixel(int x, int y) { return platform->canvas().pixel(x, y); }
+
+    QTemporaryDir assets;
+    std::unique_ptr<QtPlatform> platform;
+};
+
+const std::vector<std::string> MENU = {"DESK |",       "&Quit",     "----------",   "&Info", "",
+                                       "EXPERIMENT |", "&1 Wellen", "&2 Hypothese", "",      "",
+                                       "IGNORED |",    "&Never"};
+
+// --- window and back buffer ---------------------------------------------------------------
+
+TEST_F(QtPlatformTest, ClientAreaStartsAtTheLumetraGridAndKeepsItWithAMenuBar) {
+    EXPECT_EQ(platform->clientWidth(), 1024);
+    EXPECT_EQ(platform->clientHeight(), 719);
+    platform->installMenu(MENU);
+    platform->processEvents();
+    EXPECT_EQ(platform->clientWidth(), 1024);
+    EXPECT_EQ(platform->clientHeight(), 719);
+    EXPECT_EQ(platform->window()->windowTitle(), "TEST WINDOW");
+}
+
+TEST(QtPlatformBeforeOpening, ClientSizeIsKnownBeforeTheWindowOpens) {
+    QtPlatform platform;
+    EXPECT_EQ(platform.clientWidth(), 1024);
+    EXPECT_EQ(platform.clientHeight(), 719);
+    platform.installMenu(MENU);
+    EXPECT_EQ(platform.clientHeight(), 719);
+    platform.setColour(0x0000FF);
+    platform.filledRectangle(1000, 700, 1023, 718); // drawn before the window is shown
+    platform.openWindow();
+    EXPECT_EQ(platform.clientWidth(), 1024);
+    EXPECT_EQ(platform.clientHeight(), 719);
+    EXPECT_EQ(platform.canvas().pixel(1010, 710), 0x0000FFu);
+    EXPECT_EQ(platform.canvasWidget()->grab().toImage().pixelColor(1010, 710), QColor(255, 0, 0));
+    platform.closeWindow();
+}
+
+TEST_F(QtPlatformTest, ClientSizeFollowsAResizeAndKeepsTheDrawing) {
+    platform->setColour(0x0000FF);
+    platform->filledRectangle(10, 10, 20, 20);
+    platform->window()->resize(600, 400);
+    platform->processEvents();
+    EXPECT_EQ(platform->clientWidth(), platform->canvasWidget()->width());
+    EXPECT_LT(platform->clientWidth(), 1024);
+    EXPECT_EQ(platform->canvas().width(), platform->clientWidth());
+    EXPECT_EQ(platform->canvas().height(), platform->clientHeight());
+    EXPECT_EQ(pixel(15, 15), 0x0000FFu);
+}
+
+TEST_F(QtPlatformTest, ClearWindowFillsWithTheBackground) {
+    platform->setBackground(0xFFCC99);
+    platform->clearWindow();
+    EXPECT_EQ(pixel(0, 0), 0xFFCC99u);
+    EXPECT_EQ(pixel(1023, 718), 0xFFCC99u);
+}
+
+TEST_F(QtPlatformTest, SaveAndPutRestoresPixelsExactly) {
+    platform->setBackground(0xFFFFFF);
+    platform->clearWindow();
+    for (int i = 0; i < 20; ++i) {
+        platform->setColour(static_cast<Colour>(0x010203 * (i + 1)));
+        platform->line(100 + i, 100, 130, 130 - i);
+    }
+    ScreenImage saved = platform->saveImage(95, 95, 135, 135);
+    ASSERT_EQ(saved.width, 41);
+    ASSERT_EQ(saved.height, 41);
+    std::vector<Colour> before;
+    for (int y = 95; y <= 135; ++y)
+        for (int x = 95; x <= 135; ++x) before.push_back(pixel(x, y));
+
+    platform->setColour(0x00FF00);
+    platform->disc(115, 115, 12);
+    platform->putImage(95, 95, saved);
+
+    std::vector<Colour> after;
+    for (int y = 95; y <= 135; ++y)
+        for (int x = 95; x <= 135; ++x) after.push_back(pixel(x, y));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(saved.pixels, before);
+}
+
+TEST_F(QtPlatformTest, SaveAndPutClippedAtTheWindowEdge) {
+    int w = platform->clientWidth(), h = platform->clientHeight();
+    platform->setColour(0x123456);
+    platform->filledRectangle(w - 10, h - 10, w - 1, h - 1);
+    platform->setColour(0xABCDEF);
+    platform->filledRectangle(w - 5, h - 5, w - 1, h - 1);
+    ScreenImage saved = platform->saveImage(w - 10, h - 10, w + 9, h + 9);
+    ASSERT_EQ(saved.width, 20);
+    ASSERT_EQ(saved.height, 20);
+    EXPECT_EQ(saved.valid[0], 1);
+    EXPECT_EQ(saved.valid[19], 0);      // beyond the right edge
+    EXPECT_EQ(saved.valid[19 * 20], 0); // beyond the bottom edge
+
+    platform->setColour(0x000000);
+    platform->filledRectangle(w - 12, h - 12, w - 1, h - 1);
+    platform->putImage(w - 10, h - 10, saved);
+    EXPECT_EQ(pixel(w - 10, h - 10), 0x123456u);
+    EXPECT_EQ(pixel(w - 6, h - 6), 0x123456u);
+    EXPECT_EQ(pixel(w - 5, h - 5), 0xABCDEFu);
+    EXPECT_EQ(pixel(w - 1, h - 1), 0xABCDEFu);
+    EXPECT_EQ(pixel(w - 11, h - 11), 0x000000u); // outside the put rectangle
+}
+
+TEST_F(QtPlatformTest, WidgetPaintsTheBackBuffer) {
+    platform->setBackground(0xFFFFFF);
+    platform->clearWindow();
+    platform->setColour(0x0000FF); // red
+    platform->filledRectangle(40, 50, 80, 90);
+    platform->processEvents();
+    QImage shown = platform->canvasWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(60, 70), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(255, 255, 255));
+}
+
+// Records the regions the canvas widget repaints.
+class PaintSpy : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(QtPlatformTest, DrawingRepaintsOnlyTheChangedRectangle) {
+    platform->clearWindow();
+    platform->processEvents();
+    PaintSpy spy;
+    platform->canvasWidget()->installEventFilter(&spy);
+    platform->setColour(0x000000);
+    platform->filledRectangle(300, 200, 309, 209);
+    platform->processEvents();
+    platform->canvasWidget()->removeEventFilter(&spy);
+    ASSERT_FALSE(spy.painted.isEmpty());
+    QRect bounds = spy.painted.boundingRect();
+    EXPECT_TRUE(bounds.contains(QRect(300, 200, 10, 10)));
+    EXPECT_LE(bounds.width(), 20);
+    EXPECT_LE(bounds.height(), 20);
+}
+
+TEST_F(QtPlatformTest, CloseEventSetsTheRequestAndTheWindowStays) {
+    EXPECT_FALSE(platform->closeRequested());
+    platform->window()->close();
+    platform->processEvents();
+    EXPECT_TRUE(platform->closeRequested());
+    EXPECT_TRUE(platform->window()->isVisible());
+    platform->closeWindow();
+    EXPECT_FALSE(platform->window()->isVisible());
+}
+
+// --- menu bar -----------------------------------------------------------------------------
+
+TEST_F(QtPlatformTest, MenuBarIsBuiltFromMenuTexts) {
+    platform->installMenu(MENU);
+    QList<QAction*> menus = mainWindow()->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2); // the bar ends at the second empty string
+    EXPECT_EQ(menus[0]->text(), "DESK");
+    EXPECT_EQ(menus[1]->text(), "EXPERIMENT");
+
+    struct Entry {
+        QString text;
+        bool separator;
+        int item;
+    };
+    auto entries = [](QMenu* menu) {
+        std::vector<Entry> result;
+        for (QAction* a : menu->actions())
+            result.push_back(
+                {a->text(), a->isSeparator(), a->isSeparator() ? -1 : a->data().toInt()});
+        return result;
+    };
+    std::vector<Entry> desk = entries(menus[0]->menu());
+    ASSERT_EQ(desk.size(), 3u);
+    EXPECT_EQ(desk[0].text, "&Quit");
+    EXPECT_EQ(desk[0].item, 1);
+    EXPECT_TRUE(desk[1].separator);
+    EXPECT_EQ(desk[2].text, "&Info");
+    EXPECT_EQ(desk[2].item, 3);
+    std::vector<Entry> experiment = entries(menus[1]->menu());
+    ASSERT_EQ(experiment.size(), 2u);
+    EXPECT_EQ(experiment[0].text, "&1 Wellen");
+    EXPECT_EQ(experiment[0].item, 6);
+    EXPECT_EQ(experiment[1].item, 7);
+}
+
+TEST_F(QtPlatformTest, InstallingTheMenuAgainReplacesIt) {
+    platform->installMenu(MENU);
+    platform->installMenu({"HILFE |", "&Theorie", "", ""});
+    QList<QAction*> menus = mainWindow()->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), "HILFE");
+}
+
+QAction* findEntry(QMainWindow* window, int item) {
+    for (QAction* menu : window->menuBar()->actions())
+        for (QAction* a : menu->menu()->actions())
+            if (!a->isSeparator() && a->data().toInt() == item) return a;
+    return nullptr;
+}
+
+TEST_F(QtPlatformTest, MenuSelectionsWaitForProcessEventsAndArriveInOrder) {
+    platform->installMenu(MENU);
+    std::vector<int> delivered;
+    platform->setMenuHandler([&](int item) { delivered.push_back(item); });
+
+    findEntry(mainWindow(), 7)->trigger();
+    findEntry(mainWindow(), 1)->trigger();
+    findEntry(mainWindow(), 3)->trigger();
+    platform->wait(5);
+    platform->waitForInput(5);
+    EXPECT_EQ(platform->nextKey(), "");
+    EXPECT_TRUE(delivered.empty());
+
+    platform->processEvents();
+    EXPECT_EQ(delivered, (std::vector<int>{7, 1, 3}));
+    platform->processEvents();
+    EXPECT_EQ(delivered.size(), 3u);
+}
+
+TEST_F(QtPlatformTest, NestedProcessEventsDeliversEachSelectionOnceInOrder) {
+    platform->installMenu(MENU);
+    std::vector<int> delivered;
+    platform->setMenuHandler([&](int item) {
+        delivered.push_back(item);
+        if (item == 6) {
+            findEntry(mainWindow(), 3)->trigger(); // chosen during the "run"
+            platform->wait(2);
+            platform->processEvents(); // delivers 7, then 3, nested
+            delivered.push_back(-6);
+        }
+    });
+    findEntry(mainWindow(), 6)->trigger();
+    findEntry(mainWindow(), 7)->trigger();
+    platform->processEvents();
+    EXPECT_EQ(delivered, (std::vector<int>{6, 7, 3, -6}));
+}
+
+// --- message box --------------------------------------------------------------------------
+
+TEST_F(QtPlatformTest, MessageBoxReturnsThePressedButtonsNumber) {
+    whenBoxOpens([](QMessageBox* box) { boxButtons(box).at(1)->click(); });
+    EXPECT_EQ(platform->messageBox(2, "Welcher Versuch?", 1, "5a|5b|5c"), 2);
+}
+
+TEST_F(QtPlatformTest, MessageBoxShowsLinesAndCaptionsAsWritten) {
+    QString text;
+    std::vector<QString> captions;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    bool wraps = true;
+    whenBoxOpens([&](QMessageBox* box) {
+        text = box->text();
+        icon = box->icon();
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        wraps = label && label->wordWrap();
+        for (QPushButton* b : boxButtons(box)) captions.push_back(b->text());
+        boxButtons(box).at(0)->click();
+    });
+    const std::string longLine =
+        " Ein langer Satz, der nicht umgebrochen werden darf, weil die Zeilen von Hand "
+        "gesetzt sind.";
+    EXPECT_EQ(platform->messageBox(1, "|  zwei  Blanks   innen||" + longLine + "| ", 1,
+                                   " OK | Gruppe von Photonen "),
+              1);
+    EXPECT_EQ(text, QString::fromStdString("\n  zwei  Blanks   innen\n\n" + longLine + "\n "));
+    EXPECT_EQ(captions, (std::vector<QString>{" OK ", " Gruppe von Photonen "}));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_FALSE(wraps);
+}
+
+TEST_F(QtPlatformTest, MessageBoxDefaultBeyondTheButtonsIsTheLastAndAnswersAClose) {
+    QPushButton* preset = nullptr;
+    std::vector<QPushButton*> buttons;
+    whenBoxOpens([&](QMessageBox* box) {
+        preset = box->defaultButton();
+        buttons = boxButtons(box);
+        box->close(); // neither button pressed
+    });
+    EXPECT_EQ(platform->messageBox(19, "| Text", 2, "OK"), 1);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(preset, buttons[0]);
+}
+
+TEST_F(QtPlatformTest, MessageBoxEscapePressesTheDefaultButton) {
+    whenBoxOpens([](QMessageBox* box) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+    });
+    EXPECT_EQ(platform->messageBox(2, "Frage", 2, "ja|nein|vielleicht"), 2);
+}
+
+TEST_F(QtPlatformTest, MessageBoxLeavesTheDrawingIntact) {
+    platform->setColour(0x00FF00);
+    platform->filledRectangle(500, 300, 540, 340);
+    whenBoxOpens([](QMessageBox* box) { boxButtons(box).at(0)->click(); });
+    platform->messageBox(147, "Programmautor:     ", 1, "OK");
+    platform->processEvents();
+    EXPECT_EQ(pixel(520, 320), 0x00FF00u);
+    EXPECT_EQ(platform->canvasWidget()->grab().toImage().pixelColor(520, 320), QColor(0, 255, 0));
+}
+
+// --- sliders ------------------------------------------------------------------------------
+
+TEST_F(QtPlatformTest, SliderStartsAtZeroOfHundredOnTheCanvas) {
+    platform->createSlider("cmd1w", "Winkel", 10, 20, 200, 24);
+    QSlider* s = platform->sliderWidget("cmd1w");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->parentWidget(), platform->canvasWidget());
+    EXPECT_EQ(s->orientation(), Qt::Horizontal);
+    EXPECT_EQ(s->minimum(), 0);
+    EXPECT_EQ(s->maximum(), 100);
+    EXPECT_EQ(platform->sliderValue("cmd1w"), 0);
+    EXPECT_EQ(s->geometry(), QRect(10, 20, 200, 24));
+    EXPECT_TRUE(s->isVisible());
+}
+
+TEST_F(QtPlatformTest, SliderKeepsRangeValueAndSettings) {
+    platform->createSlider("cmd1w", "Winkel", 10, 20, 200, 24);
+    platform->setSliderRange("cmd1w", -90, 90);
+    platform->setSliderValue("cmd1w", 45);
+    platform->setSliderSteps("cmd1w", 1, 15);
+    platform->setSliderTickInterval("cmd1w", 30);
+    platform->setSliderVertical("cmd1w", true);
+    platform->wait(2);
+    platform->processEvents();
+    QSlider* s = platform->sliderWidget("cmd1w");
+    EXPECT_EQ(s->minimum(), -90);
+    EXPECT_EQ(s->maximum(), 90);
+    EXPECT_EQ(platform->sliderValue("cmd1w"), 45);
+    EXPECT_EQ(s->singleStep(), 1);
+    EXPECT_EQ(s->pageStep(), 15);
+    EXPECT_EQ(s->tickInterval(), 30);
+    EXPECT_NE(s->tickPosition(), QSlider::NoTicks);
+    EXPECT_EQ(s->orientation(), Qt::Vertical);
+    platform->setSliderValue("cmd1w", 500);
+    EXPECT_EQ(platform->sliderValue("cmd1w"), 90);
+    EXPECT_EQ(platform->sliderValue("unknown"), 0);
+}
+
+TEST_F(QtPlatformTest, SliderHidesShowsDisablesEnablesAndTakesFocus) {
+    platform->createSlider("cmd", "Amplitude", 10, 20, 200, 24);
+    QSlider* s = platform->sliderWidget("cmd");
+    platform->setSliderVisible("cmd", false);
+    EXPECT_FALSE(s->isVisible());
+    platform->setSliderVisible("cmd", true);
+    EXPECT_TRUE(s->isVisible());
+    platform->setSliderEnabled("cmd", false);
+    EXPECT_FALSE(s->isEnabled());
+    platform->setSliderEnabled("cmd", true);
+    EXPECT_TRUE(s->isEnabled());
+    platform->focusSlider("cmd");
+    EXPECT_TRUE(s->hasFocus() || QApplication::focusWidget() == s ||
+                platform->canvasWidget()->focusWidget() == s);
+}
+
+TEST_F(QtPlatformTest, CreatingASliderAgainReplacesTheOldOne) {
+    platform->createSlider("cmd", "Amplitude", 10, 20, 200, 24);
+    platform->setSliderValue("cmd", 70);
+    platform->createSlider("cmd", "Amplitude", 30, 40, 100, 24);
+    EXPECT_EQ(platform->canvasWidget()->findChildren<QSlider*>("cmd").size(), 1);
+    EXPECT_EQ(platform->sliderValue("cmd"), 0);
+    EXPECT_EQ(platform->sliderWidget("cmd")->geometry(), QRect(30, 40, 100, 24));
+}
+
+// --- pictures -----------------------------------------------------------------------------
+
+TEST_F(QtPlatformTest, PictureIsReadFromTheProgramFolderAndDrawnScaled) {
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(QDir(assets.path()).filePath("rot.bmp")));
+    testing::internal::CaptureStderr();
+    PictureId id = platform->loadPicture("rot.bmp");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(countOf(err, "cannot read picture"), 0);
+    platform->drawPicture(id, 100, 100, 40, 20);
+    EXPECT_EQ(pixel(101, 101), 0x0000FFu);
+    EXPECT_EQ(pixel(138, 118), 0x0000FFu);
+    platform->releasePicture(id);
+}
+
+TEST_F(QtPlatformTest, MissingPictureDrawsThePlaceholderAndSaysSoOnce) {
+    platform->setBackground(0xFFCC99);
+    platform->clearWindow();
+    testing::internal::CaptureStderr();
+    PictureId id = platform->loadPicture("forscher1.bmp");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(countOf(err, "cannot read picture forscher1.bmp\n"), 1);
+    EXPECT_EQ(countOf(err, "\n"), 1);
+
+    platform->drawPicture(id, 50, 50, 200, 150);
+    int changed = 0;
+    for (int y = 52; y < 198; y += 4)
+        for (int x = 52; x < 248; x += 4) changed += pixel(x, y) != 0xFFCC99u;
+    EXPECT_GT(changed, 1000); // the placeholder frame, not the background
+    EXPECT_EQ(pixel(40, 40), 0xFFCC99u);
+}
+
+TEST_F(QtPlatformTest, UnreadablePictureIsAPlaceholderToo) {
+    QFile junk(QDir(assets.path()).filePath("bild4.gif"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    testing::internal::CaptureStderr();
+    PictureId id = platform->loadPicture("bild4.gif");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(err, "cannot read picture bild4.gif"), 1);
+    platform->setColour(0x000000);
+    platform->drawPicture(id, 10, 10, 100, 100);
+    EXPECT_NE(pixel(60, 30), 0xFFFFFFu);
+}
+
+// --- sound --------------------------------------------------------------------------------
+
+TEST_F(QtPlatformTest, MissingSoundIsSilentReturnsAtOnceAndSaysSoOnce) {
+    testing::internal::CaptureStderr();
+    auto start = Clock::now();
+    platform->playSound("knack.wav", true);
+    platform->playSound("knack.wav", false);
+    platform->playSound("knack.wav", true);
+    double took = elapsedMs(start);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LT(took, 50.0);
+    EXPECT_EQ(countOf(err, "knack.wav"), 1);
+}
+
+TEST_F(QtPlatformTest, SoundWaitedForTakesItsOwnDuration) {
+    writeWav(QDir(assets.path()).filePath("knack2.wav"), 60);
+    platform->playSound("knack2.wav", false); // first use may load the sound system
+    auto start = Clock::now();
+    platform->playSound("knack2.wav", true);
+    double took = elapsedMs(start);
+    EXPECT_GE(took, 59.0);
+    EXPECT_LT(took, 80.0);
+
+    start = Clock::now();
+    platform->playSound("knack2.wav", false);
+    EXPECT_LT(elapsedMs(start), 20.0);
+}
+
+// --- input and time -----------------------------------------------------------------------
+
+TEST_F(QtPlatformTest, KeysAreQueuedAsText) {
+    QWidget* target = platform->canvasWidget();
+    QTest::keyClick(target, Qt::Key_A, Qt::NoModifier);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Shift); // a lone modifier is no key
+    QTest::keyClick(target, Qt::Key_F1);
+    EXPECT_EQ(platform->nextKey(), "a");
+    EXPECT_EQ(platform->nextKey(), "\r");
+    EXPECT_EQ(platform->nextKey(), "key:" + std::to_string(Qt::Key_F1));
+    EXPECT_EQ(platform->nextKey(), "");
+}
+
+TEST_F(QtPlatformTest, MouseButtonsAreReportedAsNoneLeftRightBoth) {
+    QWindow* handle = platform->window()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    QPoint at = platform->canvasWidget()->mapTo(platform->window(), QPoint(300, 300));
+    EXPECT_EQ(platform->mouseButtons(), MOUSE_NONE);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(platform->mouseButtons(), MOUSE_LEFT);
+    QTest::mousePress(handle, Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(platform->mouseButtons(), MOUSE_BOTH);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(platform->mouseButtons(), MOUSE_RIGHT);
+    QTest::mouseRelease(handle, Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(platform->mouseButtons(), MOUSE_NONE);
+}
+
+TEST_F(QtPlatformTest, WaitForInputReturnsOnAKey) {
+    QTimer::singleShot(20, platform->canvasWidget(),
+                       [&] { QTest::keyClick(platform->canvasWidget(), Qt::Key_Space); });
+    auto start = Clock::now();
+    platform->waitForInput(2000);
+    double took = elapsedMs(start);
+    EXPECT_GE(took, 15.0);
+    EXPECT_LT(took, 500.0);
+    EXPECT_EQ(platform->nextKey(), " ");
+}
+
+TEST_F(QtPlatformTest, WaitForInputReturnsOnAMenuChoiceWithoutDeliveringIt) {
+    platform->installMenu(MENU);
+    int delivered = 0;
+    platform->setMenuHandler([&](int) { ++delivered; });
+    QTimer::singleShot(20, mainWindow(), [&] { findEntry(mainWindow(), 3)->trigger(); });
+    auto start = Clock::now();
+    platform->waitForInput(2000);
+    EXPECT_LT(elapsedMs(start), 500.0);
+    EXPECT_EQ(delivered, 0);
+    platform->processEvents();
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST_F(QtPlatformTest, WaitForInputEndsAfterItsTime) {
+    auto start = Clock::now();
+    platform->waitForInput(30);
+    double took = elapsedMs(start);
+    EXPECT_GE(took, 29.0);
+    EXPECT_LT(took, 40.0);
+}
+
+TEST_F(QtPlatformTest, WaitReturnsEarlyOnACloseRequest) {
+    QTimer::singleShot(30, platform->window(), [&] { platform->window()->close(); });
+    auto start = Clock::now();
+    platform->wait(5000);
+    double took = elapsedMs(start);
+    EXPECT_TRUE(platform->closeRequested());
+    EXPECT_GE(took, 25.0);
+    EXPECT_LT(took, 500.0);
+}
+
+TEST_F(QtPlatformTest, WaitLastsItsTime) {
+    auto start = Clock::now();
+    platform->wait(40);
+    double took = elapsedMs(start);
+    EXPECT_GE(took, 40.0);
+    EXPECT_LE(took, 45.0);
+}
+
+TEST_F(QtPlatformTest, NowCountsMillisecondsAndRandomStaysInRange) {
+    std::int64_t before = platform->nowMs();
+    platform->wait(10);
+    EXPECT_GE(platform->nowMs() - before, 10);
+    double previous = -1;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 10 == 0) platform->seedFromClock();
+        double u = platform->random();
+        EXPECT_GE(u, 0.0);
+        EXPECT_LT(u, 1.0);
+        EXPECT_NE(u, previous);
+        previous = u;
+    }
+}
+
+} // namespace
+} // namespace lab
