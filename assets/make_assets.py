@@ -449,7 +449,7 @@ def grangier_arrangement(c, coincidence_to_trigger, with_displays=True):
     c.rect(205, 137, 207.2, 149, fill=WINDOW, outline=INK, width=0.3)
     c.rect(209.2, 129.5, 243, 150.5, fill=RED)
     c.text(226, 157, "Sensor rechts", size=3.6, anchor="ma")
-    speaker_mark(c, 250, 140)
+    speaker_mark(c, 250, 146)
     # Coincidence counter at (262, 30) in AZURE.
     c.rect(253, 21, 304, 51, fill=CASING, outline=INK, width=0.6, radius=1.5)
     c.rect(258, 26, 299, 46, fill=AZURE)
