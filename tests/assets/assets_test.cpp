@@ -87,7 +87,7 @@ TEST(AssetsTest, everyPictureDecodesInItsFormat) {
     }
 }
 
-TEST(AssetsTest, splitterPicturesShareTheAspectOfThePictureRectangle) {
+TEST(AssetsTest, splitterPicturesHaveTheProportionsOfThePictureRectangle) {
     for (const auto& name : PICTURES) {
         if (name == "lumetra1.gif" || name.rfind("forscher", 0) == 0) continue;
         SCOPED_TRACE(name);
