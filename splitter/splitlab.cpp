@@ -104,23 +104,6 @@ void Splitlab::hideSliders() {
     if (cmd2Created) platform.setSliderVisible("cmd2", false);
 }
 
-void Splitlab::makePhotonSprites() {
-    bigRadius = static_cast<float>(shell.gridX(4));
-    smallRadius = shell.gridX(3);
-    saveRadius = bigRadius;
-    auto take = [this](Colour colour, double radius) {
-        int r = static_cast<int>(radius);
-        platform.setColour(colour);
-        ScreenImage background = platform.saveImage(30 - r, 30 - r, 30 + r, 30 + r);
-        platform.disc(30, 30, radius);
-        ScreenImage sprite = platform.saveImage(30 - r, 30 - r, 30 + r, 30 + r);
-        platform.putImage(30 - r, 30 - r, background);
-        return sprite;
-    };
-    bigPhoton = take(BLUE, saveRadius);
-    smallPhoton = take(RED, smallRadius);
-}
-
 void Splitlab::Win_0_MenuEvent(int& item) {
     hideSliders();
     platform.seedFromClock();
@@ -174,10 +157,12 @@ void Splitlab::Win_0_MenuEvent(int& item) {
         tempo = 1.0;
         photonsPerRun = 40;
         runExperiment();
-        if (shell.menuEventCount == photonStartCount) haltBox();
+        // A close request ends the first phase too; then neither the box nor the second
+        // phase follows.
+        if (shell.menuEventCount == photonStartCount && !shell.quitRequested()) haltBox();
         labMode = 3;
         photonsPerRun = 100;
-        if (shell.menuEventCount == photonStartCount) runExperiment();
+        if (shell.menuEventCount == photonStartCount && !shell.quitRequested()) runExperiment();
         break;
     case REPEAT:
         --shell.menuEventCount; // a repeat is not a new command for the run markers

@@ -14,6 +14,14 @@ namespace lab {
 
 inline constexpr Colour WAVE_ERASE = 0xFF9966;
 inline constexpr int NO_ITEM = 0;
+// The hypothesis run, and a repeat of it, sends ten photons: its loop is left when the
+// photon number exceeds this.
+inline constexpr int HYPOTHESIS_PHOTONS = 10;
+
+// A number as the laboratory shows it: a leading blank for values that are not negative
+// (a minus sign otherwise), whole numbers without decimals, others with at most two
+// decimals: 2 -> " 2", 1.5 -> " 1.5", 0.02 -> " 0.02", -1 -> "-1".
+std::string numberText(double value);
 
 class Splitlab {
 public:
@@ -61,6 +69,20 @@ public:
     PictureId experimentPicture = 0;
     PictureId secondPicture = 0;
 
+    // Coincidence-counter test and Grangier run.
+    std::int32_t sensorPosition = 0;
+    std::int32_t previousSensorPosition = 0;
+    double coincidences = 0;
+    std::int32_t pairNo = 0;
+    std::int32_t warningPhase = -1;
+    double arrangement = 0;
+    double previousArrangement = 0;
+    double gateCount = 0;
+
+    // Working positions of the photon loop, in pixels, recomputed at every pass.
+    double incomingX = 0, incomingY = 0, incomingEndX = 0;
+    double approachStartX = 0, approachEndX = 0, approachY = 0, approachStep = 0;
+
     // Busy guard: an experiment of the driver is running.
     bool busy() const { return runFinished == 0 && runStarted > 0; }
 
@@ -68,10 +90,47 @@ public:
     void drawPictureRect(PictureId picture, bool framed);
     void startPictureSequence();
 
+    // Apparatus: fonts, texts on the design grid, sprites, waves, counts, run control.
+    void smallFont();
+    void largeFont();
+    void textAt(int x, int y, const std::string& text);
+    // One animation step of one sprite, or of two sprites at once, centred on (x, y) with
+    // half-width r; the screen is the same afterwards.
+    void animationStep(const ScreenImage& sprite, double x, double y, int r, int pauseMs);
+    void animationStep2(const ScreenImage& sprite, double x1, double y1, double x2, double y2,
+                        int r, int pauseMs);
+    void drawSineWave(double x, double y, double halve);
+    void drawCosineWave(double x, double y, double halve);
+    // The count display: n - 1 in the erase colours, then n in the text colours, with an
+    // extra blank in front of counts up to 9 when padSmall.
+    void showCount(double n, int x, int y, Colour eraseColour, Colour eraseBackground,
+                   Colour textColour, Colour background, bool padSmall = true);
+    void drawCount(double n, int x, int y, Colour textColour, Colour background,
+                   bool padSmall = true);
+    void interruptCheck();
+    bool bothButtons() const { return platform.mouseButtons() == MOUSE_BOTH; }
+    bool keyPressed() { return !platform.nextKey().empty(); }
+    int stepPause() const;  // tempo / 100 s
+    int splitPause() const; // tempo / 200 s
+
     // Experiments (the menu entries' launch steps call these).
     void runExperiment();
+    void photonLoop();
+    void waveStep();
+    void reflectedExit();
+    void transmittedExit();
+    void reflectedWave();
+    void transmittedWave();
+    // The approach of photon i; false when the photon loop is to be left.
+    bool approach(int i, int r);
+    void showEmitted(int i);
+    void splitPhoton();
     void haltBox();
     void grangierChooser();
+    void coincidenceTest();
+    void grangierRun();
+    // One pair of the Grangier run; false when the run is to end.
+    bool sendPair();
 
     // Text pages.
     int showInfo();

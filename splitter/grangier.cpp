@@ -1,0 +1,137 @@
+// Experiment 5b, the Grangier run: a two-photon source sends a trigger photon to the left,
+// which arms the coincidence counter, and a photon to the beam splitter, which leaves it
+// either to the right or upwards. With the slider `cmd2` the counter is tested against the
+// trigger and the right sensor ("Koinzidenz-Test": every transmitted photon coincides), or
+// it watches the two sensors behind the splitter ("Messlauf": never a coincidence, since a
+// photon reaches only one of them).
+#include "splitlab.h"
+
+#include <cmath>
+
+namespace lab {
+
+namespace {
+
+constexpr int WARNING_PASSES = 13;     // the warning blinks while pairNo is below this
+constexpr double LAST_GATE_COUNT = 98; // the run ends after 99 pairs
+constexpr int PAIR_STEPS = 9;
+// With nothing emitted the run only polls the slider; between polls it sleeps this long.
+constexpr int IDLE_POLL_MS = 20;
+
+const char* const START_LABEL = "Start ?                 ";
+const char* const TEST_LABEL = "Koinzidenz-Test";
+const char* const MEASUREMENT_LABEL = "Messlauf            ";
+
+} // namespace
+
+void Splitlab::grangierRun() {
+    makePhotonSprites();
+    shell.loadInto(experimentPicture, "grangier1.gif");
+    shell.loadInto(secondPicture, "grangier2.gif");
+    saveRadius = static_cast<float>(shell.gridX(3));
+    grangierStartCount = shell.menuEventCount;
+    arrangement = 2.0;
+    warningPhase = -1;
+    pairNo = 0;
+    platform.setColour(BLACK);
+    drawPictureRect(secondPicture, true);
+
+    platform.createSlider("cmd2", "&Position", shell.gridX(20), shell.gridY(8), shell.gridX(40),
+                          shell.gridY(10));
+    platform.setSliderVertical("cmd2", false);
+    platform.setSliderTickInterval("cmd2", 100);
+    platform.setSliderEnabled("cmd2", true);
+    platform.setSliderVisible("cmd2", true);
+    cmd2Created = true;
+
+    platform.setColour(WHITE);
+    platform.line(shell.gridX(50), shell.gridY(143), shell.gridX(118), shell.gridY(143));
+    platform.line(shell.gridX(139), shell.gridY(143), shell.gridX(207), shell.gridY(143));
+    countR = countT = 0;
+    // The pairs are counted afresh in every run; a count left from an earlier run that
+    // ended after 99 pairs would end this one at once.
+    gateCount = 0;
+
+    bool startShown = false;
+    while (shell.menuEventCount == grangierStartCount) {
+        ++pairNo;
+        previousArrangement = arrangement;
+        interruptCheck();
+        if (interrupted) break;
+        arrangement = std::floor(platform.sliderValue("cmd2") * 0.02 + 0.5);
+        warningPhase = -warningPhase;
+        platform.setColour(WHITE);
+        platform.setTextBackground(LIGHT_BLUE);
+        if (pairNo < WARNING_PASSES)
+            textAt(10, 50, warningPhase == 1 ? "  Warnung ! " : "                     ");
+        platform.setColour(WHITE);
+        platform.setTextBackground(AZURE);
+        // The label stays on the screen while nothing is emitted; it is drawn once when
+        // the slider comes to 0 rather than at every poll.
+        if (arrangement == 0 && !startShown) {
+            platform.setColour(BLACK);
+            textAt(10, 30, START_LABEL);
+        }
+        startShown = arrangement == 0;
+        if (arrangement != previousArrangement && (arrangement == 1 || arrangement == 2)) {
+            countR = countT = 0;
+            platform.setColour(BLACK);
+            drawPictureRect(arrangement == 1 ? secondPicture : experimentPicture, false);
+            textAt(10, 30, arrangement == 1 ? TEST_LABEL : MEASUREMENT_LABEL);
+        }
+        exitSide = static_cast<std::int16_t>(platform.random() + 0.5);
+        if (arrangement > 0 && !sendPair()) break;
+        if (keyPressed() || platform.mouseButtons() > 2 || shell.quitRequested() ||
+            gateCount > LAST_GATE_COUNT || interrupted)
+            break;
+        if (arrangement == 0) platform.waitForInput(IDLE_POLL_MS);
+    }
+    platform.setSliderVisible("cmd2", false);
+}
+
+bool Splitlab::sendPair() {
+    double s = (shell.gridX(118) - shell.gridX(50)) / 10.0;
+    double u = -(shell.gridY(143) - shell.gridY(95)) / 10.0;
+    double y = shell.gridY(143);
+    auto triggerX = [&](int k) { return shell.gridX(118) - k * s; };
+    auto rightX = [&](int k) { return shell.gridX(139) + k * s; };
+    auto current = [&] { return shell.menuEventCount == grangierStartCount; };
+    int r = static_cast<int>(saveRadius);
+    int pause = splitPause();
+
+    animationStep2(smallPhoton, triggerX(1), y, rightX(1), y, r, pause);
+    if (arrangement == 2) textAt(262, 30, "    ");
+    if (exitSide == 1) {
+        ++countT;
+        for (int k = 2; k <= PAIR_STEPS; ++k)
+            animationStep2(smallPhoton, triggerX(k), y, rightX(k), y, r, pause);
+        platform.playSound("knack2.wav", true);
+    } else {
+        ++countR;
+        platform.setColour(WHITE);
+        if (!current()) return false;
+        double upX = shell.gridX(152);
+        for (int k = 2; k <= PAIR_STEPS; ++k)
+            animationStep2(smallPhoton, triggerX(k), y, upX, y + k * u, r, pause);
+        platform.playSound("knack.wav", true);
+    }
+    gateCount = countT + countR;
+    if (!current()) return false;
+    showCount(gateCount, 21, 133, LIGHT_GREEN, MAGENTA, BLACK, MAGENTA);
+    platform.setColour(LIGHT_GREEN);
+    platform.setTextBackground(LIGHT_GREEN);
+    if (arrangement == 2) coincidences = 0;
+    if (!current()) return false;
+    showCount(countR, 140, 73, LIGHT_GREEN, RED, WHITE, RED);
+    showCount(countT, 211, 134, LIGHT_GREEN, RED, WHITE, RED);
+    if (arrangement == 1) coincidences = countT;
+    if (!current()) return false;
+    // No erase step at 0: there is no earlier value to take away.
+    if (coincidences != 0)
+        showCount(coincidences, 262, 30, LIGHT_GREEN, AZURE, WHITE, AZURE);
+    else
+        drawCount(coincidences, 262, 30, WHITE, AZURE);
+    return true;
+}
+
+} // namespace lab
