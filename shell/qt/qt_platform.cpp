@@ -21,6 +21,10 @@
 #include <cstdio>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace lab {
 
 namespace {
@@ -33,6 +37,8 @@ constexpr Colour DEFAULT_BACKGROUND = 0xFFFFFF;
 // a wait sleeps on events until this close to its deadline and then sleeps the rest on the
 // system clock. That last sleep never blocks the window for longer than this.
 constexpr auto FINAL_SLEEP = std::chrono::microseconds(2500);
+// The most of a late wake-up that the final sleep makes up for.
+constexpr std::int64_t MAX_WAKE_LATENCY_US = 300;
 
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -59,6 +65,11 @@ QtPlatform::QtPlatform(const std::string& assetFolder)
       window_(std::make_unique<LabWindow>()),
       sounds_(std::make_unique<SoundBank>(assetFolder_, programName_)) {
     random_.mixIn(static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+#ifdef __linux__
+    // The kernel may otherwise let a sleep of this thread run 50 us long, a fortieth of the
+    // shortest pauses of the laboratories.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
 
     canvasWidget_ = new CanvasWidget(canvas_);
     canvasWidget_->onKey = [this](const std::string& key) {
@@ -393,8 +404,7 @@ void QtPlatform::sleepUntil(Clock::time_point deadline, const std::function<bool
         auto remaining = deadline - Clock::now();
         if (remaining <= Clock::duration::zero()) return;
         if (remaining <= FINAL_SLEEP) {
-            std::this_thread::sleep_until(deadline);
-            pumpEvents();
+            finalSleep(deadline);
             return;
         }
         // Wakes on any event, at the latest shortly before the deadline.
@@ -406,6 +416,17 @@ void QtPlatform::sleepUntil(Clock::time_point deadline, const std::function<bool
         alarm.start(static_cast<int>(std::max<std::int64_t>(sleepMs.count(), 1)));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+void QtPlatform::finalSleep(Clock::time_point deadline) {
+    // The system wakes a sleeper some tens of microseconds late (more in a virtual machine),
+    // which alone would make a 2 ms pause 3 to 5 % too long. The sleep ends early by most of
+    // the lateness seen so far, so that the pause ends close to its deadline on average.
+    auto target = deadline - std::chrono::microseconds(wakeLatencyUs_ * 3 / 4);
+    std::this_thread::sleep_until(target);
+    auto lateUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - target);
+    std::int64_t late = std::clamp<std::int64_t>(lateUs.count(), 0, MAX_WAKE_LATENCY_US);
+    wakeLatencyUs_ = (wakeLatencyUs_ * 7 + late) / 8;
 }
 
 void QtPlatform::waitForInput(int maxMs) {

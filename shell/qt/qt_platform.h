@@ -140,6 +140,8 @@ private:
     void pumpEvents();
     // Pumps events and sleeps until `deadline` or until `stop` holds.
     void sleepUntil(Clock::time_point deadline, const std::function<bool()>& stop);
+    // The last stretch of a wait, slept on the system clock.
+    void finalSleep(Clock::time_point deadline);
     void keepClientSize(int width, int height);
     void noteInput() { ++inputCount_; }
     QSlider* slider(const std::string& name) const;
@@ -159,6 +161,7 @@ private:
     std::deque<std::string> keys_;
     long inputCount_ = 0; // raised by every key, mouse press, menu choice, close request
     bool closeRequested_ = false;
+    std::int64_t wakeLatencyUs_ = 50; // how late the final sleeps woke up, averaged
     RandomSource random_;
 };
 
