@@ -1,13 +1,137 @@
 // The photon animation: sprites, the emission flash, the flights and the beam stubs.
 #include "lumetra.h"
 
+#include <cmath>
+#include <vector>
+
 namespace lab {
 
-void Lumetra::makePhotonSprite(int, double, double, double, double) {}
-void Lumetra::prepareSprites() {}
-void Lumetra::flashSource() {}
-void Lumetra::flyPhoton(int) {}
-void Lumetra::redrawBeamStubs() {}
-int Lumetra::flightPauseMs() const { return 0; }
+namespace {
+
+// The sprites are composed around this pixel of the window, which is background there.
+constexpr int SCRATCH = 30;
+constexpr int FLASH_MS = 55;
+
+// Disc colour of the photon as it leaves PO, AN, T.
+constexpr Colour SPRITE_COLOUR[4] = {BLACK, YELLOW, BLUE, RED};
+
+int px(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+} // namespace
+
+void Lumetra::makePhotonSprite(int k, double half, double r, double projectionDeg, double angle) {
+    spriteHalf = half;
+    int h = px(half);
+    platform.setColour(SPRITE_COLOUR[k]);
+    platform.setLineSolid();
+    platform.setLineWidth(1);
+    savedBackground =
+        platform.saveImage(SCRATCH - 2 * h, SCRATCH - 2 * h, SCRATCH + 2 * h, SCRATCH + 2 * h);
+    platform.disc(SCRATCH, SCRATCH, r);
+    platform.setColour(BLACK);
+    platform.circle(SCRATCH, SCRATCH, r);
+    // The stroke starts at the rim; only its part within `half` ends up in the sprite.
+    drawDirectionLine(SCRATCH, SCRATCH, r, 2 * half, projectionDeg, angle, 3, 1, RED);
+    sprite[k] = platform.saveImage(SCRATCH - h, SCRATCH - h, SCRATCH + h, SCRATCH + h);
+    platform.putImage(SCRATCH - 2 * h, SCRATCH - 2 * h, savedBackground);
+}
+
+void Lumetra::prepareSprites() {
+    for (int k = PO; k <= T; ++k) makePhotonSprite(k, shell.gridX(20), shell.gridX(10), 30, 0.0);
+}
+
+void Lumetra::flashSource() {
+    auto gx = [this](int v) { return static_cast<double>(shell.gridX(v)); };
+    auto gy = [this](int v) { return static_cast<double>(shell.gridY(v)); };
+    const std::vector<PointF> bolt = {{gx(42), gy(289)},
+                                      {gx(35), gy(307)},
+                                      {gx(47), gy(307)},
+                                      {gx(37), gy(327)},
+                                      {gx(33), gy(316)}};
+    auto drawBolt = [&] {
+        platform.polyline(bolt);
+        platform.line(gx(37), gy(327), gx(50), gy(316));
+    };
+    platform.setColour(YELLOW);
+    drawBolt();
+    platform.wait(FLASH_MS);
+    // The source's own colour makes the bolt vanish.
+    platform.setColour(ORANGE);
+    drawBolt();
+}
+
+namespace {
+
+struct Flight {
+    double startX, startY, endX, endY;
+    int divisor;  // the step is this fraction of the way
+    int lastStep; // index of the last position drawn
+};
+
+} // namespace
+
+void Lumetra::flyPhoton(int k) {
+    auto gx = [this](int v) { return static_cast<double>(shell.gridX(v)); };
+    auto gy = [this](int v) { return static_cast<double>(shell.gridY(v)); };
+    Flight flight{};
+    switch (k) {
+    case 1:
+        flight = {benchX + gx(41), benchY + gy(11), polX[AN] - gx(65), polY[AN] - gy(18), 10, 10};
+        break;
+    case 2:
+        flight = {benchX + gx(391), benchY + gy(112), polX[T] - gx(43), polY[T] - gy(12), 10, 9};
+        break;
+    case 3:
+        flight = {benchX + gx(741), benchY + gy(210), gx(948), gy(566), 5, 4};
+        break;
+    default:
+        return;
+    }
+    double dx = (flight.endX - flight.startX) / flight.divisor;
+    double dy = (flight.endY - flight.startY) / flight.divisor;
+    int h = px(spriteHalf);
+    auto bothButtons = [this] { return platform.mouseButtons() == MOUSE_BOTH; };
+    auto setUpChanged = [this] {
+        for (int j = PO; j <= T; ++j) {
+            if (pol[j].isOn != pol[j].isOnPrev) return true;
+            if (pol[j].isOn && pol[j].angle != pol[j].anglePrev) return true;
+        }
+        return false;
+    };
+
+    for (int i = 0; i <= flight.lastStep; ++i) {
+        if (k != 1) platform.processEvents();
+        if (shell.quitRequested() || bothButtons()) return;
+        if (k == 1) platform.processEvents();
+        // A photon from AN to T would show a polarization that no longer holds.
+        if (k == 2 && setUpChanged()) return;
+
+        int left = px(flight.startX + i * dx) - h;
+        int top = px(flight.startY + i * dy) - h;
+        savedBackground = platform.saveImage(left, top, left + 2 * h, top + 2 * h);
+        platform.putImage(left, top, sprite[k]);
+        platform.wait(flightPauseMs());
+        platform.putImage(left, top, savedBackground);
+
+        if (bothButtons() || interruptFlag != 0 || shell.quitRequested()) return;
+    }
+}
+
+void Lumetra::redrawBeamStubs() {
+    auto gx = [this](int v) { return static_cast<double>(shell.gridX(v)); };
+    auto gy = [this](int v) { return static_cast<double>(shell.gridY(v)); };
+    platform.setColour(BLACK);
+    for (int i = PO; i <= T; ++i)
+        platform.line(polX[i] - gx(65), polY[i] - gy(18), polX[i] - gx(43), polY[i] - gy(12));
+    platform.line(benchX + gx(41), benchY + gy(11), benchX + gx(71), benchY + gy(21));
+    platform.line(benchX + gx(391), benchY + gy(112), benchX + gx(422), benchY + gy(121));
+    platform.line(benchX + gx(741), benchY + gy(210), benchX + gx(771), benchY + gy(219));
+}
+
+int Lumetra::flightPauseMs() const {
+    return static_cast<int>(std::lround(tempo / 25 * 1000));
+}
 
 } // namespace lab
