@@ -137,6 +137,8 @@ public:
     void updatePolarizer(int k, double x, double y, double on);
     void holdPhase();
     void drawAngleText(int k, double x);
+    // A fresh whole start angle for PO from 0 to 90 degrees (experiment 4), seeded anew.
+    int randomStartAngle();
 
     // --- driver and function items --------------------------------------------------------
     void labLoop();
@@ -148,6 +150,8 @@ public:
     void speculationBox();
 
     // --- guided experiments ---------------------------------------------------------------
+    // The experiment's own settings and introduction page, the last step of its entry.
+    void introduceExperiment(int n);
     void chooseVersion4();
     void fateQuestion();
     void predictionPrompt();
