@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationName("lumetra");
     lab::QtPlatform platform;
     lab::Lumetra lumetra(platform);
     lumetra.run();

@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationName("splitlab");
     lab::QtPlatform platform;
     lab::Splitlab splitlab(platform);
     splitlab.run();
