@@ -1,0 +1,234 @@
+// Number texts, count display, sprites, waves and the interrupt check of the beam-splitter
+// laboratory.
+#include "splitlab_fixture.h"
+
+#include <cmath>
+
+using namespace lab;
+using namespace lab::testing;
+
+TEST(SplitlabNumberText, LeadingBlankAndAtMostTwoDecimals) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, " 0"},      {9, " 9"},           {10, " 10"},           {2, " 2"},
+        {1.5, " 1.5"},  {0.02, " 0.02"},     {1.98, " 1.98"},       {-1, "-1"},
+        {-0.5, "-0.5"}, {123456, " 123456"}, {99.0f / 50, " 1.98"}, {1.0f / 50, " 0.02"},
+        {0.004, " 0"},  {-0.001, " 0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+}
+
+TEST(SplitlabNumberText, AmplitudeShownForEverySliderValue) {
+    for (int value = 0; value <= 100; ++value) {
+        float amplitude = static_cast<float>(100 - value);
+        std::string text = numberText(amplitude / 50);
+        double back = std::stod(text);
+        EXPECT_NEAR(back, (100 - value) / 50.0, 1e-9) << value;
+        EXPECT_EQ(text.front(), ' ');
+        size_t dot = text.find('.');
+        if (dot != std::string::npos) {
+            EXPECT_LE(text.size() - dot - 1, 2u) << text;
+        }
+    }
+}
+
+using SplitlabApparatus = SplitlabTest;
+
+TEST_F(SplitlabApparatus, CountDisplayErasesThePreviousValueAndPadsSmallCounts) {
+    struct Case {
+        int n;
+        const char* erase;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, " 0 ", "  1 "},   {9, " 8 ", "  9 "}, {10, " 9 ", " 10 "},
+        {11, " 10 ", " 11 "}, {0, "-1 ", "  0 "},
+    };
+    for (const Case& c : cases) {
+        fake.texts.clear();
+        lab.showCount(c.n, 104, 15, ROYAL_BLUE, ROYAL_BLUE, WHITE, ROYAL_BLUE);
+        ASSERT_EQ(fake.texts.size(), 2u);
+        EXPECT_EQ(fake.texts[0], c.erase) << c.n;
+        EXPECT_EQ(fake.texts[1], c.shown) << c.n;
+        EXPECT_EQ(fake.colour(), WHITE);
+    }
+    // Nine and ten take the same number of characters, so they end at the same place.
+    EXPECT_EQ(std::string("  9 ").size(), std::string(" 10 ").size());
+}
+
+TEST_F(SplitlabApparatus, CountDisplayIsOpaqueInItsColours) {
+    fake.setTransparentText(true);
+    lab.showCount(5, 104, 15, ROYAL_BLUE, ROYAL_BLUE, WHITE, ROYAL_BLUE);
+    // The cell of the text is painted in the background; the first pixel is a blank.
+    EXPECT_EQ(designPixel(104, 15), ROYAL_BLUE);
+}
+
+TEST_F(SplitlabApparatus, SpritesAreADiscEachOfTheirRadius) {
+    EXPECT_EQ(lab.bigRadius, static_cast<float>(lab.shell.gridX(4)));
+    EXPECT_EQ(lab.smallRadius, lab.shell.gridX(3));
+    EXPECT_EQ(lab.saveRadius, lab.bigRadius);
+    int big = lab.shell.gridX(4), small = lab.shell.gridX(3);
+    EXPECT_EQ(lab.bigPhoton.width, 2 * big + 1);
+    EXPECT_EQ(lab.smallPhoton.width, 2 * small + 1);
+    EXPECT_EQ(lab.bigPhoton.pixels[big * lab.bigPhoton.width + big], BLUE);
+    EXPECT_EQ(lab.smallPhoton.pixels[small * lab.smallPhoton.width + small], RED);
+    EXPECT_EQ(fake.colour(), RED);
+}
+
+TEST_F(SplitlabApparatus, AnimationStepShowsTheSpriteAndLeavesTheScreenAsItWas) {
+    struct Case {
+        double x, y;
+        int r;
+        bool big;
+    };
+    const Case cases[] = {
+        {300.4, 200.6, 9, false}, {500, 400, 12, true}, {5, 5, 9, false},      // at the edge
+        {1020, 715, 12, true},    {400, 300, 6, true},  {700, 300, 15, false}, // other squares
+    };
+    fake.setColour(YELLOW);
+    fake.filledRectangle(0, 0, 1023, 718);
+    fake.setColour(BLACK);
+    for (int x = 0; x < 1024; x += 7) fake.line(x, 0, x, 718);
+    for (const Case& c : cases) {
+        ScreenImage before = fake.saveImage(0, 0, 1023, 718);
+        Colour during = 0;
+        int cx = static_cast<int>(std::lround(c.x)), cy = static_cast<int>(std::lround(c.y));
+        fake.scriptAction(fake.now() + 5, [&] { during = fake.pixel(cx, cy); });
+        lab.animationStep(c.big ? lab.bigPhoton : lab.smallPhoton, c.x, c.y, c.r, 10);
+        EXPECT_EQ(during, c.big ? BLUE : RED) << c.x;
+        ScreenImage after = fake.saveImage(0, 0, 1023, 718);
+        EXPECT_EQ(after.pixels, before.pixels) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SplitlabApparatus, TwoSpritesAtOnceOneSharedPauseEvenWhenTheyOverlap) {
+    fake.setColour(MAGENTA);
+    fake.filledRectangle(100, 100, 400, 300);
+    fake.setColour(BLACK);
+    fake.line(100, 100, 400, 300);
+    struct Case {
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {{150, 150, 300, 150}, {200, 200, 208, 204}, {250, 250, 250, 250}};
+    for (const Case& c : cases) {
+        ScreenImage before = fake.saveImage(0, 0, 1023, 718);
+        Colour first = 0, second = 0;
+        std::int64_t start = fake.now();
+        fake.scriptAction(start + 25, [&] {
+            first = fake.pixel(static_cast<int>(c.x1), static_cast<int>(c.y1));
+            second = fake.pixel(static_cast<int>(c.x2), static_cast<int>(c.y2));
+        });
+        lab.animationStep2(lab.smallPhoton, c.x1, c.y1, c.x2, c.y2, 9, 50);
+        EXPECT_EQ(fake.now() - start, 50);
+        // The second sprite is put last, so it shows whole; the first one where it is apart.
+        if (std::abs(c.x1 - c.x2) > 20) {
+            EXPECT_EQ(first, RED);
+        }
+        EXPECT_EQ(second, RED);
+        EXPECT_EQ(fake.saveImage(0, 0, 1023, 718).pixels, before.pixels) << c.x2;
+    }
+}
+
+TEST_F(SplitlabApparatus, ASpriteLargerThanItsSquareLeavesNoTrace) {
+    // Sprites made for a larger window than the current one.
+    fake.setColour(WHITE);
+    fake.filledRectangle(0, 0, 1023, 718);
+    ScreenImage before = fake.saveImage(0, 0, 1023, 718);
+    lab.animationStep(lab.bigPhoton, 500, 300, 4, 10);
+    lab.animationStep2(lab.bigPhoton, 200, 300, 600, 300, 3, 10);
+    EXPECT_EQ(fake.saveImage(0, 0, 1023, 718).pixels, before.pixels);
+}
+
+namespace {
+// Points of a drawn wave: the lowest and highest rows it reaches and how many columns.
+struct Extent {
+    int top = 100000, bottom = -1, left = 100000, right = -1;
+};
+Extent whiteExtent(FakePlatform& fake, int x0, int y0, int x1, int y1) {
+    Extent e;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (fake.pixel(x, y) == WHITE) {
+                e.top = std::min(e.top, y);
+                e.bottom = std::max(e.bottom, y);
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+            }
+    return e;
+}
+} // namespace
+
+TEST_F(SplitlabApparatus, WavesSpanTheirLengthWithTheirAmplitude) {
+    struct Case {
+        float amplitude;
+        double halve;
+        bool cosine;
+    };
+    const Case cases[] = {{100, 0, false}, {100, 2.0, false}, {100, 1.0, true},
+                          {50, 0, false},  {0, 0, false},     {0, 1.0, true}};
+    for (const Case& c : cases) {
+        fake.setColour(BLACK);
+        fake.filledRectangle(0, 0, 1023, 718);
+        fake.setColour(WHITE);
+        lab.amplitude = c.amplitude;
+        double x = 100, y = 300;
+        if (c.cosine)
+            lab.drawCosineWave(x, y, c.halve);
+        else
+            lab.drawSineWave(x, y, c.halve);
+        Extent e = whiteExtent(fake, 0, 0, 1023, 718);
+        double a = lab.shell.gridY(20) * c.amplitude / 100.0;
+        if (c.halve > 0) a /= std::sqrt(2.0);
+        EXPECT_NEAR(e.bottom - y, a, 1.5) << c.amplitude << " " << c.halve;
+        EXPECT_NEAR(y - e.top, a, 1.5) << c.amplitude << " " << c.halve;
+        // The last segment ends at x + gridX(77); its end pixel may be left out.
+        EXPECT_GE(e.right, 100 + lab.shell.gridX(77) - 1) << c.amplitude;
+        EXPECT_LE(e.right, 100 + lab.shell.gridX(77)) << c.amplitude;
+        EXPECT_LE(e.left, c.cosine ? 102 : 100);
+    }
+}
+
+TEST_F(SplitlabApparatus, SineStartsOnTheAxisAndCosineAQuarterPeriodAhead) {
+    fake.setColour(BLACK);
+    fake.filledRectangle(0, 0, 1023, 718);
+    lab.amplitude = 100;
+    fake.setColour(WHITE);
+    lab.drawSineWave(100, 300, 0);
+    EXPECT_EQ(fake.pixel(100, 300), WHITE);
+    fake.setColour(BLACK);
+    fake.filledRectangle(0, 0, 1023, 718);
+    fake.setColour(WHITE);
+    lab.drawCosineWave(100, 300, 0);
+    // The cosine starts at its crest below the axis (y grows downward): about +A.
+    Extent e = whiteExtent(fake, 102, 250, 102, 400);
+    EXPECT_NEAR(e.bottom, 300 + lab.shell.gridY(20), 2);
+}
+
+TEST_F(SplitlabApparatus, InterruptCheckSeesACommandChosenNow) {
+    lab.interruptCheck();
+    EXPECT_FALSE(lab.interrupted);
+    EXPECT_EQ(lab.lastMenuItem, NO_ITEM);
+    fake.scriptMenu(0, ENERGY);
+    lab.interruptCheck();
+    EXPECT_TRUE(lab.interrupted);
+    EXPECT_EQ(lab.lastMenuItem, ENERGY);
+    EXPECT_EQ(lab.energyDisplay, 1.0);
+    lab.interruptCheck();
+    EXPECT_FALSE(lab.interrupted);
+}
+
+TEST_F(SplitlabApparatus, PausesFollowTempo) {
+    struct Case {
+        double tempo;
+        int step, split;
+    };
+    const Case cases[] = {{1.0, 10, 5}, {5.0, 50, 25}, {10.0, 100, 50}};
+    for (const Case& c : cases) {
+        lab.tempo = c.tempo;
+        EXPECT_EQ(lab.stepPause(), c.step);
+        EXPECT_EQ(lab.splitPause(), c.split);
+    }
+}
