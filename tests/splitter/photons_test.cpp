@@ -1,0 +1,318 @@
+// The photon experiments: "&2 Hypothese für Photonen", "&3 Experiment mit Photonen" with
+// its "Halt !" box, and "&4 Experiment wiederholen".
+#include "splitlab_fixture.h"
+
+#include <cmath>
+
+using namespace lab;
+using namespace lab::testing;
+
+namespace {
+
+const char* const KNACK = "knack.wav";
+const char* const KNACK2 = "knack2.wav";
+
+std::string haltText() {
+    return "| | | Niemand kann zum Strahlteiler laufende Photonen gleichzeitig mit"
+           "|   Photonen beobachten, die aus dem Strahlteiler austreten !"
+           "| |       Dass sich Photonen so bewegen, ist eine reine "
+           "| |                    nicht zutreffende "
+           "| |                       Spekulation!"
+           "| | Beschränken wir uns auf das, was wirklich beobachtbar ist !"
+           "| | ";
+}
+
+class SplitlabPhotons : public SplitlabTest {
+protected:
+    // A fast counting run of n photons that is the current run.
+    void fastRun(int n) {
+        lab.labMode = 3;
+        lab.tempo = 1.0;
+        lab.photonsPerRun = n;
+        lab.passLimit = 1;
+        lab.runExperiment();
+    }
+    const FakePlatform::Box* haltBoxShown() const {
+        for (const auto& b : fake.boxes)
+            if (b.text == haltText()) return &b;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(SplitlabPhotons, TheSplitterTransmitsFromOneHalfOn) {
+    struct Case {
+        double u;
+        int exitSide;
+        const char* click;
+    };
+    const Case cases[] = {{0.0, 0, KNACK},  {0.25, 0, KNACK},  {0.4999999, 0, KNACK},
+                          {0.5, 1, KNACK2}, {0.75, 1, KNACK2}, {0.9999999, 1, KNACK2}};
+    for (const Case& c : cases) {
+        fake.sounds.clear();
+        fake.forcedRandom = {c.u};
+        fastRun(1);
+        EXPECT_EQ(lab.exitSide, c.exitSide) << c.u;
+        EXPECT_EQ(lab.countR, 1 - c.exitSide) << c.u;
+        EXPECT_EQ(lab.countT, c.exitSide) << c.u;
+        ASSERT_EQ(fake.sounds.size(), 1u) << c.u;
+        EXPECT_EQ(fake.sounds[0].name, c.click) << c.u;
+    }
+}
+
+TEST_F(SplitlabPhotons, OverManyPhotonsEachSensorCountsAboutHalf) {
+    const int n = 4000;
+    fastRun(n);
+    double sigma = std::sqrt(n * 0.25);
+    EXPECT_EQ(lab.countR + lab.countT, n);
+    EXPECT_NEAR(lab.countR, n / 2.0, 3 * sigma);
+    EXPECT_NEAR(lab.countT, n / 2.0, 3 * sigma);
+    EXPECT_EQ(soundCount(KNACK), lab.countR);
+    EXPECT_EQ(soundCount(KNACK2), lab.countT);
+    // The last counts are on the screen.
+    EXPECT_NE(std::find(fake.texts.begin(), fake.texts.end(), numberText(lab.countR) + " "),
+              fake.texts.end());
+}
+
+TEST_F(SplitlabPhotons, ExperimentThreeClicksOncePerPhotonAtItsSensor) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 140; ++i) {
+        bool up = i % 3 == 0 || i % 7 == 0;
+        fake.forcedRandom.push_back(up ? 0.3 : 0.6);
+        expected.push_back(up ? KNACK : KNACK2);
+    }
+    choose(PHOTONS);
+    EXPECT_EQ(soundNames(), expected);
+    for (const auto& s : fake.sounds) EXPECT_TRUE(s.waited);
+    // The second phase counted its 100 photons afresh.
+    int up = 0;
+    for (int i = 40; i < 140; ++i) up += expected[i] == KNACK;
+    EXPECT_EQ(lab.countR, up);
+    EXPECT_EQ(lab.countT, 100 - up);
+    EXPECT_EQ(lab.labMode, 3);
+    EXPECT_EQ(pictureLoads("bild3c.gif"), 2);
+}
+
+TEST_F(SplitlabPhotons, HaltBoxStandsBetweenTheTwoPhases) {
+    choose(PHOTONS);
+    const FakePlatform::Box* box = haltBoxShown();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->style, 19);
+    EXPECT_EQ(box->defaultButton, 2);
+    EXPECT_EQ(box->captions, "OK");
+    EXPECT_EQ(fake.boxes.size(), 1u);
+    ASSERT_EQ(fake.sounds.size(), 140u);
+    EXPECT_GT(box->timeMs, fake.sounds[39].timeMs);
+    EXPECT_LE(box->timeMs, fake.sounds[40].timeMs);
+    // The blinking before the box: four times off and on, 275 + 549 ms each.
+    EXPECT_EQ(textCount("  Halt !"), 4);
+    EXPECT_EQ(textCount("            "), 4);
+    EXPECT_GE(box->timeMs - fake.sounds[39].timeMs, 4 * (275 + 549));
+}
+
+TEST_F(SplitlabPhotons, NoHaltBoxAfterAnInterruption) {
+    struct Case {
+        int item;
+    };
+    for (Case c : {Case{ENERGY}, Case{HYPOTHESIS}, Case{WAVES}, Case{REPEAT}, Case{AUTHOR}}) {
+        FakePlatform f;
+        Splitlab l(f);
+        l.makePhotonSprites();
+        f.scriptMenu(1000, c.item);
+        int item = PHOTONS;
+        l.Win_0_MenuEvent(item);
+        int bild3c = 0;
+        for (const auto& p : f.pictureLoads) bild3c += p.name == "bild3c.gif";
+        EXPECT_EQ(bild3c, 1) << c.item;
+        for (const auto& b : f.boxes) EXPECT_NE(b.text, haltText()) << c.item;
+        EXPECT_LE(f.sounds.size(), 6u) << c.item;
+        EXPECT_LT(f.now(), 1300) << c.item;
+        EXPECT_FALSE(l.busy());
+        EXPECT_EQ(std::count(f.texts.begin(), f.texts.end(), " Hypothese "), 0) << c.item;
+    }
+}
+
+TEST_F(SplitlabPhotons, EnergyLabelsOnAndOff) {
+    struct Case {
+        bool on;
+        int item;
+        const char* sensor;
+        const char* other;
+        const char* emitted;
+    };
+    const Case cases[] = {
+        {false, PHOTONS, nullptr, nullptr, " 1  "},
+        {true, PHOTONS, "2 eV ", "1 eV ", " 1 x 2eV"},
+        {false, HYPOTHESIS, nullptr, nullptr, " 1  "},
+        {true, HYPOTHESIS, "1 eV ", "2 eV ", " 1 x 2eV"},
+    };
+    for (const Case& c : cases) {
+        FakePlatform f;
+        Splitlab l(f);
+        l.makePhotonSprites();
+        int energy = ENERGY, item = c.item;
+        if (c.on) l.Win_0_MenuEvent(energy);
+        EXPECT_EQ(l.energyDisplay, c.on ? 1.0 : -1.0);
+        l.Win_0_MenuEvent(item);
+        auto count = [&](const std::string& t) {
+            return std::count(f.texts.begin(), f.texts.end(), t);
+        };
+        EXPECT_GT(count(c.emitted), 0) << c.item << c.on;
+        if (c.on) {
+            EXPECT_GT(count(c.sensor), 0) << c.item;
+            EXPECT_GT(count("x "), 0) << c.item;
+            EXPECT_EQ(count(c.other), 0) << c.item;
+        } else {
+            EXPECT_EQ(count("2 eV "), 0);
+            EXPECT_EQ(count("1 eV "), 0);
+            EXPECT_EQ(count("x "), 0);
+            EXPECT_EQ(count(" 1 x 2eV"), 0);
+        }
+    }
+}
+
+TEST_F(SplitlabPhotons, HypothesisSplitsEveryOneOfItsTenPhotons) {
+    choose(ENERGY);
+    choose(HYPOTHESIS);
+    EXPECT_EQ(lab.labMode, 4);
+    EXPECT_EQ(lab.countR, 10);
+    EXPECT_EQ(lab.countT, 10);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 10; ++i) {
+        expected.push_back(KNACK);
+        expected.push_back(KNACK2);
+    }
+    EXPECT_EQ(soundNames(), expected);
+    EXPECT_EQ(textCount("1 eV "), 20);
+    EXPECT_EQ(textCount(" 10 "), 2); // both sensors
+    EXPECT_EQ(textCount(" Hypothese "), 1);
+    EXPECT_EQ(textCount("  Hypothese "), 4); // blinking after the photons
+    EXPECT_EQ(textCount(" ? ? "), 1 + 1 + 4);
+    EXPECT_EQ(textCount("   "), 1); // the first photon's question taken away
+    EXPECT_FALSE(lab.busy());
+}
+
+TEST_F(SplitlabPhotons, ARepeatOfTheHypothesisStaysAtTenPhotons) {
+    choose(HYPOTHESIS);
+    fake.sounds.clear();
+    choose(REPEAT);
+    EXPECT_EQ(lab.photonsPerRun, 100);
+    EXPECT_EQ(lab.countR, 10);
+    EXPECT_EQ(lab.countT, 10);
+    EXPECT_EQ(fake.sounds.size(), 20u);
+}
+
+TEST_F(SplitlabPhotons, RepeatAsTheFirstCommandIsTheFastCountingRun) {
+    choose(REPEAT);
+    EXPECT_EQ(lab.labMode, 0);
+    EXPECT_EQ(lab.shell.menuEventCount, 0);
+    EXPECT_EQ(lab.countR + lab.countT, 100);
+    EXPECT_EQ(fake.sounds.size(), 100u);
+    EXPECT_EQ(soundCount(KNACK), lab.countR);
+    EXPECT_EQ(pictureLoads("bild3c.gif"), 1);
+    // No approach is shown, and the clicks alone pace the run: a few seconds.
+    EXPECT_FALSE(drew(" 1  "));
+    EXPECT_GT(fake.now(), 2000);
+    EXPECT_LT(fake.now(), 4500);
+}
+
+TEST_F(SplitlabPhotons, RepeatAfterAnotherCommandShowsOnlyItsPicture) {
+    choose(HYPOTHESIS);
+    choose(AUTHOR);
+    fake.sounds.clear();
+    fake.texts.clear();
+    choose(REPEAT);
+    EXPECT_TRUE(fake.sounds.empty());
+    EXPECT_TRUE(fake.texts.empty());
+    EXPECT_EQ(pictureLoads("bild3c.gif"), 2);
+}
+
+TEST_F(SplitlabPhotons, RepeatOfExperimentThreeRunsTheFastPhaseAgain) {
+    choose(PHOTONS);
+    fake.sounds.clear();
+    choose(REPEAT);
+    EXPECT_EQ(lab.labMode, 3);
+    EXPECT_EQ(fake.sounds.size(), 100u);
+    EXPECT_EQ(lab.countR + lab.countT, 100);
+}
+
+TEST_F(SplitlabPhotons, BothButtonsCutTheFlightShortButThePhotonIsCounted) {
+    fake.forcedRandom = {0.7};
+    fake.scriptMouse(15, 1000000, MOUSE_BOTH);
+    choose(PHOTONS);
+    ASSERT_GE(fake.sounds.size(), 1u);
+    EXPECT_EQ(fake.sounds.size(), 1u);
+    EXPECT_EQ(fake.sounds[0].name, KNACK2);
+    // Two approach steps and one exit step of 10 ms each.
+    EXPECT_EQ(fake.sounds[0].timeMs, 30);
+}
+
+TEST_F(SplitlabPhotons, AnimatedPhotonsLeaveTheApparatusAsItWas) {
+    lab.labMode = 2;
+    lab.tempo = 1.0;
+    lab.photonsPerRun = 1;
+    lab.passLimit = 1;
+    lab.bigRadius = static_cast<float>(lab.shell.gridX(3));
+    fake.forcedRandom = {0.2};
+    lab.runExperiment();
+    // The apparatus picture alone, drawn the same way on a second platform.
+    FakePlatform plain;
+    Splitlab other(plain);
+    other.shell.loadInto(other.experimentPicture, "bild3c.gif");
+    plain.setColour(BLACK);
+    other.drawPictureRect(other.experimentPicture, true);
+    ScreenImage picture = plain.saveImage(0, 0, 1023, 718);
+    ScreenImage after = fake.saveImage(0, 0, 1023, 718);
+    ASSERT_EQ(after.pixels.size(), picture.pixels.size());
+    // Only the two text displays changed: the emitted count and the upper sensor.
+    auto inside = [&](int x, int y, int x0, int y0, int x1, int y1) {
+        return x >= lab.shell.gridX(x0) && x <= lab.shell.gridX(x1) && y >= lab.shell.gridY(y0) &&
+               y <= lab.shell.gridY(y1);
+    };
+    int changed = 0;
+    for (int y = 0; y < 719; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            if (after.pixels[y * 1024 + x] == picture.pixels[y * 1024 + x]) continue;
+            if (inside(x, y, 35, 125, 70, 140) || inside(x, y, 104, 15, 140, 30)) continue;
+            ++changed;
+        }
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(lab.countR, 1);
+}
+
+TEST(SplitlabRunControl, ACloseRequestMidRunEndsTheProgramPromptly) {
+    struct Case {
+        int item;
+        int version; // answer of the experiment-5 chooser
+        std::int64_t closeAfter;
+    };
+    const Case cases[] = {
+        {PHOTONS, 0, 2000},  {PHOTONS, 0, 9500},  {PHOTONS, 0, 10500},   {PHOTONS, 0, 13000},
+        {WAVES, 0, 1500},    {HYPOTHESIS, 0, 30}, {HYPOTHESIS, 0, 3000}, {REPEAT, 0, 700},
+        {GRANGIER, 1, 3333}, {GRANGIER, 2, 50},   {GRANGIER, 2, 2500},
+    };
+    for (const Case& c : cases) {
+        FakePlatform fake;
+        Splitlab lab(fake);
+        for (int t : {100, 200, 300}) fake.scriptKey(t);
+        fake.boxAnswerer = [&](const FakePlatform::Box& b) {
+            return b.text == "Welcher Versuch ?" ? c.version : 1;
+        };
+        fake.scriptMenu(5000, c.item);
+        if (c.item == GRANGIER && c.version == 2) fake.scriptSlider(5000, "cmd2", 100);
+        fake.scriptClose(5000 + c.closeAfter);
+        size_t soundsAtClose = 0;
+        fake.scriptAction(5000 + c.closeAfter, [&] { soundsAtClose = fake.sounds.size(); });
+        lab.run();
+        EXPECT_FALSE(fake.windowOpen) << c.item << " " << c.closeAfter;
+        EXPECT_LT(fake.now(), 5000 + c.closeAfter + 100) << c.item << " " << c.closeAfter;
+        // At most the clicks of the photon under way (two for a split photon).
+        EXPECT_LE(fake.sounds.size(), soundsAtClose + 2) << c.item << " " << c.closeAfter;
+        for (const auto& b : fake.boxes) {
+            if (b.timeMs >= 5000 + c.closeAfter) {
+                EXPECT_NE(b.text, haltText()) << c.closeAfter;
+            }
+        }
+    }
+}
