@@ -14,6 +14,12 @@ constexpr int COUNTER_TEXT_SIZE = 30;
 constexpr int NOTICE_MS = 275;
 const std::string NOTICE_BLANKS(29, ' ');
 
+// A number's text followed by the blanks that overwrite the rest of a longer earlier one.
+std::string withBlanks(std::string text, size_t blanks) {
+    text.append(blanks, ' ');
+    return text;
+}
+
 double cosSquared(double a) {
     double c = std::cos(a);
     return c * c;
@@ -47,15 +53,15 @@ double roundRatio(std::int32_t Z, std::int32_t N) {
 }
 
 std::string ratioText(double ratio) {
-    if (ratio == 0.0) return "0" + std::string(9, ' ');
-    if (ratio == 1.0) return "1" + std::string(9, ' ');
+    if (ratio == 0.0) return withBlanks("0", 9);
+    if (ratio == 1.0) return withBlanks("1", 9);
     char digits[32];
     std::snprintf(digits, sizeof digits, "%.3f", ratio);
     std::string text = digits;
     // At most three decimals, without trailing zeros.
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
-    return text + std::string(6, ' ');
+    return withBlanks(text, 6);
 }
 
 // --- photon step --------------------------------------------------------------------------
@@ -151,8 +157,8 @@ void Lumetra::resetCounters() {
     platform.setFontSize(shell.gridY(COUNTER_TEXT_SIZE));
     platform.setColour(WHITE);
     platform.setTextBackground(BLUE);
-    platform.text(shell.gridX(130), shell.gridY(605), "0" + std::string(7, ' '));
-    platform.text(shell.gridX(800), shell.gridY(197), "0" + std::string(6, ' '));
+    platform.text(shell.gridX(130), shell.gridY(605), withBlanks("0", 7));
+    platform.text(shell.gridX(800), shell.gridY(197), withBlanks("0", 6));
     platform.setFontSize(size);
 }
 
@@ -161,7 +167,7 @@ void Lumetra::showN() {
     platform.setFontSize(shell.gridY(COUNTER_TEXT_SIZE));
     platform.setColour(WHITE);
     platform.setTextBackground(BLUE);
-    platform.text(shell.gridX(130), shell.gridY(605), std::to_string(N) + "  ");
+    platform.text(shell.gridX(130), shell.gridY(605), withBlanks(std::to_string(N), 2));
     platform.setFontSize(size);
 }
 
@@ -170,7 +176,7 @@ void Lumetra::showZ() {
     platform.setFontSize(shell.gridY(COUNTER_TEXT_SIZE));
     platform.setColour(WHITE);
     platform.setTextBackground(BLUE);
-    platform.text(shell.gridX(800), shell.gridY(197), std::to_string(Z) + "   ");
+    platform.text(shell.gridX(800), shell.gridY(197), withBlanks(std::to_string(Z), 3));
     platform.setFontSize(size);
 }
 
