@@ -1,0 +1,186 @@
+// The experiment-5 chooser and the coincidence-counter test (5a).
+#include "splitlab_fixture.h"
+
+using namespace lab;
+using namespace lab::testing;
+
+namespace {
+
+const char* const KNACK = "knack.wav";
+const char* const KNACK2 = "knack2.wav";
+
+class SplitlabCoincidence : public SplitlabTest {
+protected:
+    // "&5 Grangier-Experiment", the help page confirmed, then "5a Test Koinzidenz-Zähler".
+    void runTest() {
+        fake.answerBoxes({1, 1});
+        choose(GRANGIER);
+    }
+};
+
+} // namespace
+
+TEST_F(SplitlabCoincidence, ChooserOffersBothVersionsAndRunsTheTest) {
+    fake.scriptKey(10);
+    runTest();
+    ASSERT_EQ(fake.boxes.size(), 2u);
+    EXPECT_EQ(fake.boxes[1].style, 2);
+    EXPECT_EQ(fake.boxes[1].defaultButton, 1);
+    EXPECT_EQ(fake.boxes[1].text, "Welcher Versuch ?");
+    EXPECT_EQ(fake.boxes[1].captions, "5a Test Koinzidenz-Zähler|5b Grangier-Versuch");
+    EXPECT_EQ(lab.grangierChoice, 1);
+    EXPECT_EQ(pictureLoads("koinz.gif"), 1);
+    EXPECT_EQ(pictureLoads("koinz2.gif"), 1);
+    const auto& cmd1 = fake.sliders["cmd1"];
+    EXPECT_EQ(cmd1.caption, "&Position");
+    EXPECT_FALSE(cmd1.vertical);
+    EXPECT_EQ(cmd1.tickInterval, 100);
+    EXPECT_EQ(cmd1.x, lab.shell.gridX(260));
+    EXPECT_EQ(cmd1.y, lab.shell.gridY(8));
+    EXPECT_EQ(cmd1.width, lab.shell.gridX(40));
+    EXPECT_EQ(cmd1.height, lab.shell.gridY(10));
+    EXPECT_FALSE(cmd1.visible); // hidden at the end
+    EXPECT_TRUE(lab.cmd1Created);
+}
+
+TEST_F(SplitlabCoincidence, AnAnswerOtherThanTheTwoVersionsRunsNothing) {
+    fake.answerBoxes({1, 3});
+    choose(GRANGIER);
+    EXPECT_EQ(lab.grangierChoice, 3);
+    EXPECT_TRUE(fake.sounds.empty());
+    EXPECT_FALSE(fake.sliders.count("cmd1"));
+    EXPECT_FALSE(fake.sliders.count("cmd2"));
+}
+
+TEST_F(SplitlabCoincidence, SliderHalvesGiveTheNearAndTheFarSensor) {
+    struct Case {
+        int value;
+        int position;
+    };
+    const Case cases[] = {{0, 0}, {49, 0}, {50, 1}, {100, 1}};
+    for (const Case& c : cases) {
+        FakePlatform f;
+        Splitlab l(f);
+        l.makePhotonSprites();
+        f.answerBoxes({1, 1});
+        f.scriptSlider(0, "cmd1", c.value);
+        f.scriptKey(10);
+        int item = GRANGIER;
+        l.Win_0_MenuEvent(item);
+        EXPECT_EQ(l.sensorPosition, c.position) << c.value;
+        EXPECT_EQ(l.pairNo, 1) << c.value;
+        std::vector<std::string> clicks;
+        for (const auto& s : f.sounds) clicks.push_back(s.name);
+        std::vector<std::string> expected{KNACK2};
+        if (c.position == 1) expected.push_back(KNACK);
+        EXPECT_EQ(clicks, expected) << c.value;
+        EXPECT_EQ(l.coincidences, c.position == 1 ? 0 : 1) << c.value;
+    }
+}
+
+TEST_F(SplitlabCoincidence, EndsAfterTwentyPairsWithEveryPairCoinciding) {
+    runTest();
+    EXPECT_EQ(lab.pairNo, 20);
+    EXPECT_EQ(lab.countR, 20);
+    EXPECT_EQ(lab.countT, 20);
+    EXPECT_EQ(lab.coincidences, 20);
+    EXPECT_EQ(soundCount(KNACK2), 20);
+    EXPECT_EQ(soundCount(KNACK), 0);
+    // Left, right and coincidence displays all reached 20.
+    EXPECT_EQ(textCount(" 20 "), 3);
+    EXPECT_EQ(textCount("  9 "), 3);
+    // Each pair: ten steps of 100 ms and one click.
+    EXPECT_GE(fake.now(), 20 * 1000);
+    EXPECT_LT(fake.now(), 20 * 1100);
+}
+
+TEST_F(SplitlabCoincidence, WithTheSensorFarNoCoincidenceWhileBothCountsRise) {
+    fake.scriptSlider(0, "cmd1", 80);
+    runTest();
+    EXPECT_EQ(lab.countR, 20);
+    EXPECT_EQ(lab.countT, 20);
+    EXPECT_EQ(lab.coincidences, 0);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; ++i) {
+        expected.push_back(KNACK2);
+        expected.push_back(KNACK);
+    }
+    EXPECT_EQ(soundNames(), expected);
+    EXPECT_EQ(textCount("  0 "), 20); // the coincidence display after every pair
+    EXPECT_EQ(textCount(" 20 "), 2);  // the two sensors
+    EXPECT_EQ(textCount("  1 "), 2);
+}
+
+TEST_F(SplitlabCoincidence, MovingTheSliderAcrossTheHalvesStartsTheCountsAgain) {
+    struct Case {
+        int value;
+        int pairs;
+        int knacks;
+    };
+    // The change at 2.5 s is read at the start of the fourth pair.
+    const Case cases[] = {{30, 20, 0}, {49, 20, 0}, {50, 23, 20}, {70, 23, 20}};
+    for (const Case& c : cases) {
+        FakePlatform f;
+        Splitlab l(f);
+        l.makePhotonSprites();
+        f.answerBoxes({1, 1});
+        f.scriptSlider(2500, "cmd1", c.value);
+        int item = GRANGIER;
+        l.Win_0_MenuEvent(item);
+        EXPECT_EQ(l.pairNo, c.pairs) << c.value;
+        EXPECT_EQ(l.countR, 20) << c.value;
+        int knacks = 0;
+        for (const auto& s : f.sounds) knacks += s.name == KNACK;
+        EXPECT_EQ(knacks, c.knacks) << c.value;
+    }
+}
+
+TEST_F(SplitlabCoincidence, AKeyEndsTheTestAfterTheCurrentPair) {
+    fake.scriptKey(1500);
+    runTest();
+    EXPECT_EQ(lab.pairNo, 2);
+    EXPECT_EQ(lab.countR, 2);
+    EXPECT_EQ(fake.sounds.size(), 2u);
+}
+
+TEST_F(SplitlabCoincidence, TheWarningBlinksDuringTheFirstEightPairs) {
+    runTest();
+    EXPECT_EQ(textCount(" Warnung ! "), 4);
+    EXPECT_EQ(textCount("                   "), 4);
+}
+
+TEST_F(SplitlabCoincidence, BothButtonsEndTheTest) {
+    fake.scriptMouse(1500, 100000, MOUSE_BOTH);
+    runTest();
+    EXPECT_EQ(lab.pairNo, 2);
+    EXPECT_LT(fake.now(), 2100);
+}
+
+TEST_F(SplitlabCoincidence, AnExperimentChosenDuringTheTestRunsAtOnceAndEndsIt) {
+    fake.scriptMenu(1500, HYPOTHESIS);
+    runTest();
+    // The pair under way finishes; the hypothesis runs nested at the next pair's start.
+    EXPECT_EQ(pictureLoads("bild3c.gif"), 1);
+    EXPECT_EQ(lab.labMode, 4);
+    ASSERT_EQ(fake.sounds.size(), 2u + 20u);
+    EXPECT_EQ(fake.sounds[2].name, KNACK);
+    EXPECT_EQ(fake.sounds[3].name, KNACK2);
+    EXPECT_FALSE(fake.sliders["cmd1"].visible);
+}
+
+TEST_F(SplitlabCoincidence, OtherCommandsEndTheTestToo) {
+    struct Case {
+        int item;
+    };
+    for (Case c : {Case{AUTHOR}, Case{ENERGY}, Case{OPERATION}}) {
+        FakePlatform f;
+        Splitlab l(f);
+        l.makePhotonSprites();
+        f.answerBoxes({1, 1});
+        f.scriptMenu(1500, c.item);
+        int item = GRANGIER;
+        l.Win_0_MenuEvent(item);
+        EXPECT_EQ(l.pairNo, 3) << c.item;
+        EXPECT_EQ(f.sounds.size(), 2u) << c.item;
+    }
+}
