@@ -1,58 +1,322 @@
-// The text pages of the polarizer laboratory.
+// The text pages of the polarizer laboratory (Parts 1.3 and 2.6).
+//
+// Each page is a list of its lines, one string per displayed line, written without the
+// "| " that the box convention puts in front (pageText adds it, and the closing empty
+// line). A line holds at most 85 characters (the box shows it after one blank); a word
+// that must break is hyphenated by hand ("Pho-" / "tonen"). The first line of every page
+// is fixed by the specification and must stay as it is, trailing blank included. The
+// static_asserts below every page check its number of displayed lines and line lengths.
+#include "alerts.h"
 #include "lumetra.h"
+
+#include <string_view>
 
 namespace lab {
 
 namespace {
-int page(Shell& shell, const std::string& text, const std::string& captions = "OK") {
-    return shell.showAlert(19, text, 2, captions);
-}
+
+using Line = std::string_view;
+
+// --- DESK "&Info", HILFE "&Theorie", start-up --------------------------------------------
+constexpr Line INFO_PAGE[] = {
+    "Es geht um das Verhalten von Photonen an Polarisatoren.",
+    "",
+    "Im Laboratorium stehen bis zu drei Polarisatoren hintereinander im Strahl: der Pola-",
+    "risator PO, der Analysator AN und der Tester T. Jeden von ihnen können Sie in den",
+    "Strahl stellen oder herausnehmen und in eine beliebige Richtung drehen.",
+    "Die Quelle sendet einzelne unpolarisierte Photonen aus. Der Zähler zählt die Pho-",
+    "tonen, die alle eingeschalteten Polarisatoren passiert haben. Angezeigt werden die",
+    "Zahl N der ausgesandten, die Zahl Z der gezählten Photonen und der Bruchteil Z/N.",
+    "",
+    "Folgende Fragen können Sie untersuchen:",
+    " - Wie verhält sich ein Photon an einem einzelnen Polarisator?",
+    " - Wie hängt das Passieren des Analysators vom Winkel zwischen PO und AN ab?",
+    " - Sind Messungen an einzelnen Photonen reproduzierbar?",
+    " - Kann man messen, welche Polarisation ein Photon vor einem Polarisator hatte?",
+    " - Ist die Polarisation vor der Messung objektiv un-be-stimmt?",
+    " - Kann man die Information, die ein Polarisator liefert, wieder auslöschen?",
+    " - Welche Eigenschaften eines Photons sind komplementär?",
+    "",
+    "Wählen Sie einen Versuch im Menü EXPERIMENT. Im Menü HILFE finden Sie die Bedienung",
+    "und kurze Texte zur Theorie.",
+};
+static_assert(pageLineCount(INFO_PAGE) == 22 && pageFits(INFO_PAGE));
+
+// --- "&1 freies Experimentieren" ---------------------------------------------------------
+constexpr Line FREE_EXPERIMENTING_PAGE[] = {
+    "Hier können Sie frei mit bis zu drei Polarisatoren experimentieren.",
+    "",
+    "Experimentieren Sie aber nicht planlos: Stellen Sie sich vorher eine Frage, und",
+    "überlegen Sie, welches Ergebnis Sie erwarten. Erst dann lohnt sich der Versuch.",
+    "",
+    "Der obere Schieberegler eines Polarisators stellt ihn in den Strahl oder nimmt ihn",
+    "heraus, mit dem unteren Schieberegler drehen Sie ihn in die gewünschte Richtung.",
+    "",
+    "Beachten Sie: Die Quelle sendet unpolarisierte Photonen aus. Der erste eingeschaltete",
+    "Polarisator verhält sich deshalb anders als die folgenden: In jeder Stellung passiert",
+    "ihn ein Photon mit der Wahrscheinlichkeit 1/2; im Mittel kommt die Hälfte durch.",
+    "Dahinter sind die Photonen parallel zu ihm polarisiert. An jedem weiteren Polarisator",
+    "kommt es nur auf seinen Winkel zum vorher durchlaufenen Polarisator an.",
+};
+static_assert(pageLineCount(FREE_EXPERIMENTING_PAGE) == 15 && pageFits(FREE_EXPERIMENTING_PAGE));
+
+// --- "&2 Polarisator und Analysator" -----------------------------------------------------
+constexpr Line POLARIZER_ANALYZER_PAGE[] = {
+    "Experimentieren Sie jetzt mit einem Polarisator-Analysator-Paar!",
+    "",
+    "Nach dem Durchgang durch den Polarisator PO ist die Polarisation des Photons be-",
+    "stimmt: Es ist parallel zu PO polarisiert. Ob es danach auch den Analysator AN",
+    "passiert, hängt vom Winkel zwischen PO und AN ab.",
+    "",
+    "Aufgaben:",
+    " a) Stellen Sie AN parallel zu PO (Winkel 0°) und senkrecht zu PO (Winkel 90°).",
+    "    Was beobachten Sie?",
+    " b) Bestimmen Sie Z/N für einige Winkel dazwischen, z.B. für 30°, 45° und 60°.",
+    "    Lassen Sie dazu jedes Mal genügend viele Photonen laufen.",
+    " c) Finden Sie das Gesetz, nach dem der Bruchteil der Photonen, die AN passieren,",
+    "    vom Winkel zwischen PO und AN abhängt. Denken Sie daran, dass schon an PO",
+    "    im Mittel die Hälfte der Photonen absorbiert wird!",
+    "",
+    "Beachten Sie: Steht AN schräg zu PO, so kann man für ein einzelnes Photon nur eine",
+    "Wahrscheinlichkeit angeben. Ob dieses Photon AN passiert, ist nicht vorhersagbar.",
+    "",
+    "Ein Photon, das AN passiert hat, ist danach parallel zu AN polarisiert. Welche Rich-",
+    "tung PO hatte, ist ihm nicht mehr anzusehen.",
+};
+static_assert(pageLineCount(POLARIZER_ANALYZER_PAGE) == 22 && pageFits(POLARIZER_ANALYZER_PAGE));
+
+// --- "&3 Reproduzierbarkeit quantenphyikalischer Messungen" ------------------------------
+constexpr Line REPRODUCIBILITY_PAGE[] = {
+    "Das Passieren eines Photons durch einen Polarisator stellt einen Idealtyp ",
+    "einer quantenphysikalischen Messung dar. Passiert das Photon, so erhält man genau",
+    "eine Information: \"Das Photon ist jetzt parallel zum Polarisator polarisiert.\"",
+    "(Wird es absorbiert, so ist das Photon verloren.)",
+    "",
+    "Frage: Liefert eine zweite Messung unmittelbar nach der ersten dasselbe Ergebnis?",
+    "",
+    "Versuch: PO ist ausgeschaltet, AN und T stehen beide auf 30°. Stellen Sie fest, wel-",
+    "cher Bruchteil der Photonen, die AN passiert haben, auch T passiert. Vergleichen Sie",
+    "dazu Z/N mit dem Wert, den AN allein ergibt (T ausgeschaltet).",
+    "Drehen Sie AN und T danach gemeinsam in eine andere Richtung, und schalten Sie",
+    "auch PO ein: Ändert das etwas an der Antwort?",
+};
+static_assert(pageLineCount(REPRODUCIBILITY_PAGE) == 14 && pageFits(REPRODUCIBILITY_PAGE));
+
+// --- "&4 Messung der Polarisation vor einem Polarisator" ---------------------------------
+// Its two buttons choose the version: 1 a single photon (a), 2 a group (b and c).
+constexpr Line POLARIZATION_BEFORE_PAGE[] = {
+    "Nach dem Durchtritt eines Photons durch einen Polarisators AN kann man an",
+    "ihm die Polarisation parallel zu AN feststellen: Diese Eigenschaft ist jetzt be-",
+    "stimmt, ein weiterer Polarisator parallel zu AN ließe das Photon sicher durch.",
+    "",
+    "Frage a): Kann man an einem einzelnen Photon, das AN passiert hat, herausfinden,",
+    "welche Polarisation es vorher, also zwischen PO und AN, hatte?",
+    "Wenn nicht, dann war die Eigenschaft 'parallel zu AN' vorher un-be-stimmt (außer",
+    "wenn PO parallel oder senkrecht zu AN steht). Erst die Messung an AN legt sie fest.",
+    "",
+    "Fragen b) und c): Kann man die frühere Polarisation einer ganzen Gruppe von Pho-",
+    "tonen herausfinden?",
+    "Wählen Sie den Versuch:",
+};
+static_assert(pageLineCount(POLARIZATION_BEFORE_PAGE) == 14 && pageFits(POLARIZATION_BEFORE_PAGE));
+constexpr const char* POLARIZATION_BEFORE_BUTTONS =
+    "einzelnes Photon (Versuch a)| Gruppe von Photonen (Versuch b und c)";
+
+// --- second page of experiment 4, after its button 2 -------------------------------------
+constexpr Line POLARIZATION_GROUP_PAGE[] = {
+    "Nach dem Durchtritt eines Photons durch einen Polarisators AN kann man an",
+    "ihm nicht mehr erkennen, welche Polarisation es vorher hatte. Bei einer großen",
+    "Gruppe von Photonen ist das anders: Der Bruchteil Z/N, der AN passiert, hängt vom",
+    "Winkel zwischen der früheren Polarisation der Photonen und AN ab.",
+    "",
+    "Versuch b): PO wurde auf eine feste, zufällig gewählte Richtung zwischen 0° und 90°",
+    "gestellt, die Sie nicht kennen. Alle Photonen zwischen PO und AN sind gleich polari-",
+    "siert. Drehen Sie AN und beobachten Sie Z/N: Bei welcher Stellung von AN kommen die",
+    "meisten Photonen durch, bei welcher keine? Solange Sie die rechte Maustaste drücken,",
+    "steht der Versuch still, und die Richtung von PO wird zur Kontrolle angezeigt.",
+    "",
+    "Versuch c): Schalten Sie PO aus. Lässt sich jetzt eine Polarisationsrichtung der",
+    "Photonen vor AN finden? Was bedeutet das Ergebnis für unpolarisierte Photonen?",
+    "",
+    "Beginnen Sie mit Versuch b):",
+    "Finden Sie die Orientierung von PO heraus!",
+};
+static_assert(pageLineCount(POLARIZATION_GROUP_PAGE) == 18 && pageFits(POLARIZATION_GROUP_PAGE));
+
+// --- "&5 objektive Un-be-stimmtheit" -----------------------------------------------------
+constexpr Line INDETERMINACY_PAGE[] = {
+    "Wenn das Photon durch einen Polarisator durchtritt, ist es parallel zum Polarisator",
+    "polarisiert. Nach dem Durchtritt durch AN ist seine Polarisation also be-stimmt.",
+    "",
+    "Frage: Kann man dann noch sagen, welche Polarisation es bezüglich PO hat? Und war",
+    "die Polarisation parallel zu AN schon vor AN be-stimmt, also schon vorher festgelegt",
+    "und nur unbekannt?",
+    "",
+    "Versuch: PO steht auf 0°, AN auf 30°. Jedes Photon hinter PO ist parallel zu PO po-",
+    "larisiert, und trotzdem passieren manche AN und andere nicht. Bei jedem von ihnen",
+    "fragt das Programm: \"Wurde das 'Schicksal' des Photons an AN durch PO bestimmt?\"",
+    "Gibt es einen Unterschied zwischen den Photonen, der festlegt, welches durchkommt?",
+    "Oder ist das Ergebnis an AN vor der Messung objektiv un-be-stimmt, also nicht nur",
+    "unbekannt?",
+};
+static_assert(pageLineCount(INDETERMINACY_PAGE) == 15 && pageFits(INDETERMINACY_PAGE));
+
+// --- "&6 Quantenauslöscher" --------------------------------------------------------------
+constexpr Line QUANTUM_ERASER_PAGE[] = {
+    "Eraser eines Photons durch einen Polarisator stellt einen Idealtyp ",
+    "des Auslöschens von Information dar (englisch \"to erase\": ausradieren, löschen).",
+    "",
+    "Ein Photon, das PO passiert hat, trägt die Information \"parallel zu PO polarisiert\".",
+    "Der Tester T steht senkrecht zu PO (PO auf 0°, T auf 90°). Deshalb passiert kein",
+    "Photon T, und der Zähler bleibt bei 0.",
+    "",
+    "Frage: Kann man die Information, die das Photon an PO erhalten hat, wieder löschen,",
+    "so dass wieder Photonen durch T kommen?",
+    "",
+    "Versuch: Stellen Sie den Analysator AN zwischen PO und T in den Strahl, und drehen",
+    "Sie ihn langsam von 0° bis 90°. Beobachten Sie dabei Z/N.",
+    "",
+    "Überlegen Sie: Ein Photon, das AN passiert hat, ist parallel zu AN polarisiert.",
+    "Welche Information über PO trägt es dann noch? Bei welcher Stellung von AN kommen",
+    "die meisten Photonen durch T? Ist es nicht erstaunlich, dass mit einem zusätzlichen",
+    "Polarisator mehr Photonen den Zähler erreichen als ohne ihn?",
+};
+static_assert(pageLineCount(QUANTUM_ERASER_PAGE) == 19 && pageFits(QUANTUM_ERASER_PAGE));
+
+// --- "&7 Komplementarität" ---------------------------------------------------------------
+constexpr Line COMPLEMENTARITY_PAGE[] = {
+    "Nach dem Durchtritt eines Photons durch einen Polarisator AN kann man an",
+    "ihm mit Sicherheit eine Eigenschaft feststellen: Es ist parallel zu AN polarisiert.",
+    "Diese Eigenschaft ist be-stimmt und reproduzierbar.",
+    "",
+    "Frage: Kann man vorhersagen, ob ein solches Photon auch einen weiteren Polarisator T",
+    "passiert, der gegen AN gedreht ist?",
+    "",
+    "Versuch: AN steht auf 0°, T auf 30°. Nach jedem Photon, das AN passiert hat, hält",
+    "der Versuch kurz an: Sagen Sie voraus, ob es auch T passiert! Gelingt Ihnen das",
+    "für jedes einzelne Photon mit Sicherheit?",
+    "",
+    "Wenn nicht, dann ist die Eigenschaft \"parallel zu T polarisiert\" un-be-stimmt, ob-",
+    "wohl \"parallel zu AN polarisiert\" be-stimmt ist. Eigenschaften, die nicht zugleich",
+    "be-stimmt sein können, nennt man komplementär.",
+    "",
+    "Drehen Sie T auch auf 0° und auf 90°: Sind die Eigenschaften dann komplementär?",
+};
+static_assert(pageLineCount(COMPLEMENTARITY_PAGE) == 18 && pageFits(COMPLEMENTARITY_PAGE));
+
+// --- HILFE "&Bedienung" ------------------------------------------------------------------
+constexpr Line OPERATION_HELP_PAGE[] = {
+    "- Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!",
+    "",
+    "- Die Schieberegler bewegen Sie, indem Sie sie mit der linken Maustaste ziehen.",
+    "  Der obere Regler schaltet einen Polarisator ein oder aus, der untere dreht ihn.",
+    "",
+    "- Warnungen auf dem Bildschirm weisen auf Einzelheiten der Darstellung hin, die",
+    "  physikalisch nicht zutreffen (zum Beispiel das Bild fliegender Photonen).",
+    "",
+    "- Solange Sie die Maustaste 2 (rechts) gedrückt halten, steht das Experiment still,",
+    "  und Sie können die Anzeigen in Ruhe ablesen.",
+    "- Drücken Sie dabei zusätzlich die Maustaste 1 (links), so endet der Halt, und eine",
+    "  neue Zählung beginnt bei 0.",
+    "",
+    "- Wenn scheinbar nichts geschieht, wartet das Programm vielleicht auf einen Maus-",
+    "  klick oder einen Tastendruck.",
+    "- Tempo, Photonenbild und Ton stellen Sie im Menü FUNKTION ein.",
+};
+static_assert(pageLineCount(OPERATION_HELP_PAGE) == 18 && pageFits(OPERATION_HELP_PAGE));
+
+// --- HILFE "&Un-be-stimmtheit" -----------------------------------------------------------
+constexpr Line THEORY_INDETERMINACY_PAGE[] = {
+    "Be-stimmtheit / Un-be-stimmtheit",
+    "",
+    "In der klassischen Physik hat ein Körper zu jeder Zeit einen be-stimmten Ort und",
+    "eine be-stimmte Geschwindigkeit, auch wenn niemand hinsieht. Eine Messung stellt",
+    "nur fest, was ohnehin schon festliegt.",
+    "",
+    "In der Quantenphysik ist das anders: Eine Messgröße hat vor einer Messung im All-",
+    "gemeinen keinen festen Wert, sie ist un-be-stimmt. Das heißt nicht nur, dass wir",
+    "den Wert nicht kennen: Er liegt objektiv noch nicht fest.",
+    "Erst die Messung legt den Wert fest. Unmittelbar nach der Messung ist die Messgröße",
+    "be-stimmt: Eine sofortige Wiederholung der Messung liefert dasselbe Ergebnis",
+    "(Reproduzierbarkeit).",
+    "",
+    "Beispiel Polarisation: Ein Photon, das einen Polarisator passiert hat, ist parallel",
+    "zu ihm polarisiert. Ob es einen zweiten, um den Winkel α gedrehten Polarisator",
+    "passiert, ist un-be-stimmt. Vorhersagen lässt sich nur die Wahrscheinlichkeit cos²α.",
+    "",
+    "Ebenso haben Quantenobjekte wie Elektronen ohne Messung im Allgemeinen weder einen",
+    "be-stimmten Ort noch eine be-stimmte Geschwindigkeit. Man darf sie sich also nicht",
+    "als kleine Kugeln auf festen Bahnen vorstellen.",
+};
+static_assert(pageLineCount(THEORY_INDETERMINACY_PAGE) == 22 &&
+              pageFits(THEORY_INDETERMINACY_PAGE));
+
+// --- HILFE "&Komplementarität" -----------------------------------------------------------
+constexpr Line THEORY_COMPLEMENTARITY_PAGE[] = {
+    "Eine Messgröße ist ohne eine Messung i.A. un-be-stimmt. Durch eine ",
+    "Messung wird sie be-stimmt.",
+    "",
+    "Es gibt Paare von Messgrößen, die gleichzeitig be-stimmt sein können: Misst man die",
+    "eine, so bleibt die andere be-stimmt, wenn sie es vorher war.",
+    "Bei anderen Paaren ist das unmöglich: Wird die eine Größe be-stimmt, so wird die",
+    "andere un-be-stimmt. Solche Messgrößen nennt man komplementär.",
+    "",
+    "Beispiel Polarisation: Die Eigenschaften \"parallel zu AN polarisiert\" und \"parallel",
+    "zu T polarisiert\" sind komplementär, wenn T schräg zu AN steht (z.B. unter 30°",
+    "oder 45°). Steht T parallel oder senkrecht zu AN, so sind sie nicht komplementär:",
+    "Dann ist mit der einen Eigenschaft auch die andere be-stimmt.",
+    "",
+    "Beispiel Ort und Impuls: Ein Quantenobjekt kann nicht zugleich einen be-stimmten",
+    "Ort und einen be-stimmten Impuls haben. Je genauer der Ort festgelegt ist, desto",
+    "un-be-stimmter ist der Impuls und umgekehrt (Heisenbergsche Unbestimmtheits-",
+    "relation).",
+};
+static_assert(pageLineCount(THEORY_COMPLEMENTARITY_PAGE) == 19 &&
+              pageFits(THEORY_COMPLEMENTARITY_PAGE));
+
+// --- HILFE "&Reproduzierbar" -------------------------------------------------------------
+constexpr Line THEORY_REPRODUCIBILITY_PAGE[] = {
+    "Vernünftige Messungen müssen reproduzierbar sein. Sonst kann man",
+    "mit ihren Ergebnissen nichts anfangen: Eine Messung, die bei sofortiger Wieder-",
+    "holung ein anderes Ergebnis liefert, sagt nichts über das gemessene Objekt aus.",
+    "",
+    "In der Quantenphysik streuen die Messergebnisse. Schickt man viele gleich präparier-",
+    "te Photonen zu einem schräg gestellten Polarisator, so passieren ihn manche und",
+    "andere nicht, ohne dass man vorher sagen kann, welche.",
+    "",
+    "Trotzdem sind ideale Quantenmessungen reproduzierbar: Ein Photon, das einen Polari-",
+    "sator passiert hat, passiert einen zweiten, gleich gestellten Polarisator mit Sicher-",
+    "heit. Wiederholt man die Messung sofort, so erhält man dasselbe Ergebnis.",
+    "",
+    "Die statistische Streuung ist also kein Fehler der Messung. Sie zeigt, dass die",
+    "Messgröße vor der Messung un-be-stimmt war: Erst die Messung legt ihren Wert fest.",
+    "Ist die Messgröße dagegen be-stimmt, so streuen die Ergebnisse nicht: Das Ergebnis",
+    "ist sicher vorhersagbar.",
+    "Prüfen Sie das mit dem Experiment 3 (Reproduzierbarkeit).",
+};
+static_assert(pageLineCount(THEORY_REPRODUCIBILITY_PAGE) == 19 &&
+              pageFits(THEORY_REPRODUCIBILITY_PAGE));
+
 } // namespace
 
-int Lumetra::showInfo() {
-    return page(shell, "| Es geht um das Verhalten von Photonen an Polarisatoren.| ");
-}
-int Lumetra::showFreeExperimenting() {
-    return page(shell, "| Hier können Sie frei mit bis zu drei Polarisatoren experimentieren.| ");
-}
-int Lumetra::showPolarizerAnalyzer() {
-    return page(shell, "| Experimentieren Sie jetzt mit einem Polarisator-Analysator-Paar!| ");
-}
-int Lumetra::showReproducibility() {
-    return page(shell,
-                "| Das Passieren eines Photons durch einen Polarisator stellt einen Idealtyp | ");
-}
+int Lumetra::showInfo() { return showTextPage(shell, INFO_PAGE); }
+int Lumetra::showFreeExperimenting() { return showTextPage(shell, FREE_EXPERIMENTING_PAGE); }
+int Lumetra::showPolarizerAnalyzer() { return showTextPage(shell, POLARIZER_ANALYZER_PAGE); }
+int Lumetra::showReproducibility() { return showTextPage(shell, REPRODUCIBILITY_PAGE); }
 int Lumetra::showPolarizationBefore() {
-    return page(shell,
-                "| Nach dem Durchtritt eines Photons durch einen Polarisators AN kann man an| ",
-                "einzelnes Photon (Versuch a)| Gruppe von Photonen (Versuch b und c)");
+    return showTextPage(shell, POLARIZATION_BEFORE_PAGE, POLARIZATION_BEFORE_BUTTONS);
 }
-int Lumetra::showPolarizationGroup() {
-    return page(shell,
-                "| Nach dem Durchtritt eines Photons durch einen Polarisators AN kann man an| ");
-}
-int Lumetra::showIndeterminacy() {
-    return page(shell, "| Wenn das Photon durch einen Polarisator durchtritt, ist es parallel zum "
-                       "Polarisator| ");
-}
-int Lumetra::showQuantumEraser() {
-    return page(shell, "| Eraser eines Photons durch einen Polarisator stellt einen Idealtyp | ");
-}
-int Lumetra::showComplementarity() {
-    return page(shell,
-                "| Nach dem Durchtritt eines Photons durch einen Polarisator AN kann man an| ");
-}
-int Lumetra::showOperationHelp() {
-    return page(shell,
-                "| - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!| ");
-}
-int Lumetra::showTheoryIndeterminacy() { return page(shell, "| Be-stimmtheit / Un-be-stimmtheit| "); }
+int Lumetra::showPolarizationGroup() { return showTextPage(shell, POLARIZATION_GROUP_PAGE); }
+int Lumetra::showIndeterminacy() { return showTextPage(shell, INDETERMINACY_PAGE); }
+int Lumetra::showQuantumEraser() { return showTextPage(shell, QUANTUM_ERASER_PAGE); }
+int Lumetra::showComplementarity() { return showTextPage(shell, COMPLEMENTARITY_PAGE); }
+int Lumetra::showOperationHelp() { return showTextPage(shell, OPERATION_HELP_PAGE); }
+int Lumetra::showTheoryIndeterminacy() { return showTextPage(shell, THEORY_INDETERMINACY_PAGE); }
 int Lumetra::showTheoryComplementarity() {
-    return page(shell,
-                "| Eine Messgröße ist ohne eine Messung i.A. un-be-stimmt. Durch eine | ");
+    return showTextPage(shell, THEORY_COMPLEMENTARITY_PAGE);
 }
 int Lumetra::showTheoryReproducibility() {
-    return page(shell, "| Vernünftige Messungen müssen reproduzierbar sein. Sonst kann man| ");
+    return showTextPage(shell, THEORY_REPRODUCIBILITY_PAGE);
 }
 
 } // namespace lab

@@ -1,19 +1,97 @@
-// The text pages of the beam-splitter laboratory.
+// The text pages of the beam-splitter laboratory (Part 1.3).
+//
+// Each page is a list of its lines, one string per displayed line, written without the
+// "| " that the box convention puts in front (pageText adds it, and the closing empty
+// line). A line holds at most 85 characters (the box shows it after one blank); a word
+// that must break is hyphenated by hand ("Pho-" / "tonen"). The first line of every page
+// is fixed by the specification and must stay as it is. The static_asserts below every
+// page check its number of displayed lines and line lengths.
+#include "alerts.h"
 #include "splitlab.h"
+
+#include <string_view>
 
 namespace lab {
 
+namespace {
+
+using Line = std::string_view;
+
+// --- DESK "&Info", HILFE "&Theorie", start-up --------------------------------------------
+constexpr Line INFO_PAGE[] = {
+    "Es soll das Verhalten von Licht (Photonen) an einem idealen",
+    "Strahlteiler untersucht werden. Ein Teil des Lichts geht geradeaus durch den Strahl-",
+    "teiler hindurch, der andere Teil wird an der um 45 Grad geneigten Teilerfläche nach",
+    "oben reflektiert. Beim idealen 50:50-Strahlteiler ist es jeweils die Hälfte.",
+    "In beiden Richtungen steht ein Sensor. Er misst die ankommende Energie des Lichts",
+    "oder zählt die ankommenden Photonen.",
+    "",
+    "Das Experiment wird in mehreren Formen durchgeführt:",
+    "",
+    " 1 mit Lichtwellen: Die einfallende Welle wird in zwei Wellen aufgeteilt. Ihre Am-",
+    "   plitude beträgt jeweils das 1/√2-fache, ihre Energie also jeweils die Hälfte.",
+    " 2 mit einer Hypothese: Teilt sich auch jedes Photon in zwei halbe Photonen?",
+    " 3 mit Photonen: Die Sensoren zählen die einzelnen Photonen in beiden Richtungen.",
+    " 4 als Wiederholung des zuletzt gewählten Experiments.",
+    " 5 als Grangier-Experiment: Es prüft, ob sich ein Photon am Strahlteiler teilt.",
+    "   Dann müssten beide Sensoren gleichzeitig ansprechen.",
+    "",
+    "Wählen Sie einen Versuch im Menü EXPERIMENT. Im Menü HILFE finden Sie die Theorie",
+    "zum Grangier-Experiment, die Bedienung und den Schalter für die Energieanzeige.",
+    "Beenden Sie das Programm mit QUIT im Menü DESK.",
+};
+static_assert(pageLineCount(INFO_PAGE) == 22 && pageFits(INFO_PAGE));
+
+// --- "&5 Grangier-Experiment", HILFE "&Theorie" after the Info page ----------------------
+constexpr Line GRANGIER_HELP_PAGE[] = {
+    "Mit dem Versuch von Grangier u.a. wird untersucht,",
+    "ob sich ein einfallendes Photon am Strahlteiler in zwei Teile aufspaltet. Dann müss-",
+    "ten die beiden Sensoren hinter dem Strahlteiler gleichzeitig ansprechen.",
+    "",
+    "Gleichzeitiges Ansprechen stellt ein Koinzidenz-Zähler fest: Er gibt nur dann ein",
+    "Signal, wenn beide Sensoren (fast) zur gleichen Zeit ansprechen.",
+    "",
+    "Aber Vorsicht: Auch zwei voneinander unabhängige Photonen, die zufällig zugleich an-",
+    "kommen, lösen den Koinzidenz-Zähler aus. Bei einer gewöhnlichen Lichtquelle kann",
+    "man daher nicht sicher sein, dass gerade nur ein Photon unterwegs ist.",
+    "",
+    "Grangier, Roger und Aspect (1986) verwendeten deshalb eine Quelle, die zwei Photonen",
+    "fast gleichzeitig in entgegengesetzte Richtungen aussendet. Das eine Photon trifft",
+    "einen Sensor, der den Koinzidenz-Zähler für kurze Zeit \"scharf\" schaltet. Nur in",
+    "dieser Zeit zählt er, und in ihr ist genau ein Photon zum Strahlteiler unterwegs.",
+    "",
+    "Im Teil 5a testen Sie zuerst den Koinzidenz-Zähler, im Teil 5b folgt der eigent-",
+    "liche Grangier-Versuch.",
+};
+static_assert(pageLineCount(GRANGIER_HELP_PAGE) == 20 && pageFits(GRANGIER_HELP_PAGE));
+
+// --- HILFE "&Bedienung" ------------------------------------------------------------------
+constexpr Line OPERATION_HELP_PAGE[] = {
+    "- Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!",
+    "",
+    "- Die Schieberegler bewegen Sie, indem Sie sie mit der linken Maustaste ziehen.",
+    "",
+    "- Warnungen auf dem Bildschirm weisen auf Einzelheiten der Darstellung hin, die",
+    "  physikalisch nicht zutreffen (zum Beispiel das Bild fliegender Photonen).",
+    "",
+    "- Wenn scheinbar nichts geschieht, wartet das Programm vielleicht auf einen Maus-",
+    "  klick oder einen Tastendruck.",
+    "",
+    "- Die Energieanzeige schalten Sie im Menü HILFE ein und aus.",
+    "- Beenden Sie das Programm mit QUIT im Menü DESK.",
+};
+static_assert(pageLineCount(OPERATION_HELP_PAGE) == 14 && pageFits(OPERATION_HELP_PAGE));
+
+} // namespace
+
 int Splitlab::showInfo() {
-    return shell.showAlert(19, "| Es soll das Verhalten von Licht (Photonen) an einem idealen| ", 2,
-                           "OK");
+    return showTextPage(shell, INFO_PAGE);
 }
 int Splitlab::showGrangierHelp() {
-    return shell.showAlert(19, "| Mit dem Versuch von Grangier u.a. wird untersucht,| ", 2, "OK");
+    return showTextPage(shell, GRANGIER_HELP_PAGE);
 }
 int Splitlab::showOperationHelp() {
-    return shell.showAlert(
-        19, "| - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!| ", 2,
-        "OK");
+    return showTextPage(shell, OPERATION_HELP_PAGE);
 }
 
 } // namespace lab

@@ -1,0 +1,14 @@
+// The title screens of both programs and the pause prompt that ends them (Part 1.4).
+#pragma once
+
+namespace lab {
+
+// Text row of the pause prompt: promptRowFactor × row / 3, rounded to the nearest integer.
+int promptRow(double promptRowFactor, int row);
+
+inline constexpr int PROMPT_COLUMN = 73;
+inline constexpr int TITLE_PROMPT_ROW = 25;
+inline constexpr const char* PROMPT_TEXT = "Weiter ?  <RETURN>";
+inline constexpr const char* TITLE_FONT = "times";
+
+} // namespace lab

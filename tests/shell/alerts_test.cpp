@@ -1,0 +1,114 @@
+// Message boxes of the shell: page building, the notice box and the author box.
+#include "alerts.h"
+#include "author.h"
+#include "fake_platform.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+using namespace lab;
+
+TEST(Alerts, PageTextPutsTheBarBeforeEveryLineAndClosesWithAnEmptyLine) {
+    struct Case {
+        std::vector<std::string_view> lines;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{}, "| "},
+        {{"Eins"}, "| Eins| "},
+        {{"Eins", "", "Drei "}, "| Eins| | Drei | "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pageText(c.lines), c.text);
+        EXPECT_EQ(splitAtBar(c.text).size(), pageLineCount(c.lines)) << c.text;
+        EXPECT_EQ(splitAtBar(c.text).front(), "") << c.text;
+        EXPECT_EQ(splitAtBar(c.text).back(), " ") << c.text;
+    }
+}
+
+TEST(Alerts, SplitAtBarKeepsEmptyParts) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"OK", {"OK"}},
+        {"a||b", {"a", "", "b"}},
+        {"|x|", {"", "x", ""}},
+        {"einzelnes Photon (Versuch a)| Gruppe von Photonen (Versuch b und c)",
+         {"einzelnes Photon (Versuch a)", " Gruppe von Photonen (Versuch b und c)"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(splitAtBar(c.text), c.parts) << c.text;
+}
+
+TEST(Alerts, DisplayWidthCountsCharactersNotBytes) {
+    struct Case {
+        std::string_view text;
+        std::size_t width;
+    };
+    const Case cases[] = {{"", 0}, {"abc", 3}, {"Größe", 5}, {"cos²α 45°", 9}, {"1/√2", 4}};
+    for (const Case& c : cases) EXPECT_EQ(displayWidth(c.text), c.width) << c.text;
+}
+
+TEST(Alerts, PageFitsRejectsLongLinesAndBars) {
+    const std::string longest(PAGE_LINE_LIMIT - 1, 'x'); // shown after one blank: 86
+    const std::string tooLong(PAGE_LINE_LIMIT, 'x');
+    std::string_view fits[] = {longest, "Ä"};
+    std::string_view tooWide[] = {"kurz", tooLong};
+    std::string_view withBar[] = {"a|b"};
+    EXPECT_TRUE(pageFits(fits));
+    EXPECT_FALSE(pageFits(tooWide));
+    EXPECT_FALSE(pageFits(withBar));
+}
+
+TEST(Alerts, ShowAlertPassesEverythingAndReturnsTheBoxAnswer) {
+    for (int answer : {1, 2, 3}) {
+        FakePlatform fake;
+        Shell shell(fake, Program::Lumetra);
+        fake.answerBoxes({answer});
+        EXPECT_EQ(shell.showAlert(2, "| a| b", 1, "x|y"), answer);
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].style, 2);
+        EXPECT_EQ(fake.boxes[0].text, "| a| b");
+        EXPECT_EQ(fake.boxes[0].defaultButton, 1);
+        EXPECT_EQ(fake.boxes[0].captions, "x|y");
+    }
+}
+
+TEST(Alerts, NoticeBoxShowsAlertTextWithOneOkButton) {
+    for (Program program : {Program::Lumetra, Program::Splitlab}) {
+        FakePlatform fake;
+        Shell shell(fake, program);
+        shell.alertText = STARTUP_NOTICE;
+        shell.noticeBox();
+        EXPECT_EQ(shell.alertButtons, " OK ");
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].style, ALERT_NOTICE);
+        EXPECT_EQ(fake.boxes[0].text, " Beenden nur mit QUIT!||| Mit beiden Maustasten "
+                                      "gleichzeitig| unterbrechen Sie jede Funktion !||");
+        EXPECT_EQ(fake.boxes[0].defaultButton, 1);
+        EXPECT_EQ(fake.boxes[0].buttons(), std::vector<std::string>{" OK "});
+    }
+}
+
+TEST(Alerts, AuthorBoxNamesTheProjectInItsNineLines) {
+    for (Program program : {Program::Lumetra, Program::Splitlab}) {
+        FakePlatform fake;
+        Shell shell(fake, program);
+        shell.showAuthor();
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        const auto& box = fake.boxes[0];
+        EXPECT_EQ(box.style, ALERT_AUTHOR);
+        EXPECT_EQ(box.defaultButton, 1);
+        EXPECT_EQ(box.captions, "OK");
+        const std::vector<std::string> expected = {
+            "Programmautor:     ", "", AUTHOR_NAME, "", AUTHOR_SCHOOL, AUTHOR_TOWN,
+            AUTHOR_STREET, " ", " "};
+        EXPECT_EQ(box.lines(), expected);
+        EXPECT_EQ(std::string(AUTHOR_NAME), "Photonen-Laboratorien");
+        EXPECT_EQ(std::string(AUTHOR_SCHOOL), "freie Lehrsoftware");
+    }
+}
