@@ -85,7 +85,7 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
-    if (onMousePress) onMousePress();
+    if (onMousePress) onMousePress(event->buttons() | event->button());
     QWidget::mousePressEvent(event);
 }
 

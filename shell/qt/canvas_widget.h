@@ -24,7 +24,7 @@ public:
     CanvasWidget(Canvas& canvas, QWidget* parent = nullptr);
 
     std::function<void(const std::string&)> onKey;
-    std::function<void()> onMousePress;
+    std::function<void(Qt::MouseButtons)> onMousePress;
 
     QSize sizeHint() const override;
 

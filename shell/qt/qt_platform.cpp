@@ -76,7 +76,10 @@ QtPlatform::QtPlatform(const std::string& assetFolder)
         keys_.push_back(key);
         noteInput();
     };
-    canvasWidget_->onMousePress = [this] { noteInput(); };
+    canvasWidget_->onMousePress = [this](Qt::MouseButtons buttons) {
+        pressedSinceLook_ |= buttons;
+        noteInput();
+    };
     window_->setCentralWidget(canvasWidget_);
     window_->onKey = canvasWidget_->onKey;
     window_->onCloseRequest = [this] {
@@ -367,7 +370,10 @@ void QtPlatform::focusSlider(const std::string& name) {
 // --- input --------------------------------------------------------------------------------
 
 int QtPlatform::mouseButtons() const {
-    Qt::MouseButtons held = QGuiApplication::mouseButtons();
+    // A click whose press and release fell into one pump of events still counts once, so a
+    // quick click ends a wait for the user as a held button does.
+    Qt::MouseButtons held = QGuiApplication::mouseButtons() | pressedSinceLook_;
+    pressedSinceLook_ = Qt::NoButton;
     int buttons = MOUSE_NONE;
     if (held & Qt::LeftButton) buttons |= MOUSE_LEFT;
     if (held & Qt::RightButton) buttons |= MOUSE_RIGHT;

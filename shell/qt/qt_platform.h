@@ -161,6 +161,7 @@ private:
     std::deque<std::string> keys_;
     long inputCount_ = 0; // raised by every key, mouse press, menu choice, close request
     bool closeRequested_ = false;
+    mutable Qt::MouseButtons pressedSinceLook_ = Qt::NoButton; // presses on the canvas
     std::int64_t wakeLatencyUs_ = 50; // how late the final sleeps woke up, averaged
     RandomSource random_;
 };

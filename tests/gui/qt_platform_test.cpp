@@ -577,6 +577,15 @@ TEST_F(QtPlatformTest, MouseButtonsAreReportedAsNoneLeftRightBoth) {
     EXPECT_EQ(platform->mouseButtons(), MOUSE_NONE);
 }
 
+TEST_F(QtPlatformTest, AQuickClickIsSeenOnceByTheNextLook) {
+    QWindow* handle = platform->window()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    QPoint at = platform->canvasWidget()->mapTo(platform->window(), QPoint(300, 300));
+    QTest::mouseClick(handle, Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(platform->mouseButtons(), MOUSE_RIGHT);
+    EXPECT_EQ(platform->mouseButtons(), MOUSE_NONE);
+}
+
 TEST_F(QtPlatformTest, WaitForInputReturnsOnAKey) {
     QTimer::singleShot(20, platform->canvasWidget(),
                        [&] { QTest::keyClick(platform->canvasWidget(), Qt::Key_Space); });
