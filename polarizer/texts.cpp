@@ -1,10 +1,10 @@
-// The text pages of the polarizer laboratory (Parts 1.3 and 2.6).
+// The text pages of the polarizer laboratory.
 //
 // Each page is a list of its lines, one string per displayed line, written without the
 // "| " that the box convention puts in front (pageText adds it, and the closing empty
 // line). A line holds at most 85 characters (the box shows it after one blank); a word
 // that must break is hyphenated by hand ("Pho-" / "tonen"). The first line of every page
-// is fixed by the specification and must stay as it is, trailing blank included. The
+// is the system's own and must stay as it is, trailing blank included. The
 // static_asserts below every page check its number of displayed lines and line lengths.
 #include "alerts.h"
 #include "lumetra.h"

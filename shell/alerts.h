@@ -3,7 +3,7 @@
 //
 // A text page is written line by line; pageText() puts "| " before every line and adds
 // the closing empty line, so the box shows an empty first line, each line with one
-// leading blank, and an empty last line (Part 1.3).
+// leading blank, and an empty last line.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,7 @@ inline constexpr int ALERT_CHOICE = 2;
 inline constexpr int ALERT_TEXT_PAGE = 19;
 inline constexpr int ALERT_AUTHOR = 147;
 
-// Text pages pass default button 2, even with a single button (Part 1.3).
+// Text pages pass default button 2, even with a single button.
 inline constexpr int PAGE_DEFAULT_BUTTON = 2;
 inline constexpr std::size_t PAGE_LINE_LIMIT = 86;
 

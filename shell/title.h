@@ -1,4 +1,4 @@
-// The title screens of both programs and the pause prompt that ends them (Part 1.4).
+// The title screens of both programs and the pause prompt that ends them.
 #pragma once
 
 namespace lab {
