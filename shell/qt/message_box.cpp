@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "alerts.h"
+
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -48,17 +50,6 @@ QString fromUtf8(const std::string& s) {
 
 } // namespace
 
-std::vector<std::string> splitAtBars(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t bar = text.find('|', start);
-        parts.push_back(text.substr(start, bar == std::string::npos ? bar : bar - start));
-        if (bar == std::string::npos) return parts;
-        start = bar + 1;
-    }
-}
-
 int showMessageBox(QWidget* parent, int style, const std::string& text, int defaultButton,
                    const std::string& captions) {
     LabMessageBox box(parent);
@@ -66,22 +57,22 @@ int showMessageBox(QWidget* parent, int style, const std::string& text, int defa
     box.setTextFormat(Qt::PlainText);
 
     QStringList lines;
-    for (const std::string& line : splitAtBars(text)) lines << fromUtf8(line);
+    for (const std::string& line : splitAtBar(text)) lines << fromUtf8(line);
     box.setText(lines.join(QLatin1Char('\n')));
 
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     switch (style) {
-    case BOX_NOTICE:
+    case ALERT_NOTICE:
         box.setIcon(QMessageBox::Information);
         break;
-    case BOX_CHOICE:
+    case ALERT_CHOICE:
         box.setIcon(QMessageBox::Question);
         break;
-    case BOX_AUTHOR:
+    case ALERT_AUTHOR:
         box.setIcon(QMessageBox::Information);
         alignment = Qt::AlignCenter;
         break;
-    case BOX_TEXT_PAGE:
+    case ALERT_TEXT_PAGE:
     default:
         box.setIcon(QMessageBox::NoIcon);
         break;
@@ -91,7 +82,7 @@ int showMessageBox(QWidget* parent, int style, const std::string& text, int defa
 
     // One role for all buttons keeps them in the order of the captions.
     std::vector<QPushButton*> buttons;
-    for (const std::string& caption : splitAtBars(captions)) {
+    for (const std::string& caption : splitAtBar(captions)) {
         QString shown = fromUtf8(caption);
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         buttons.push_back(box.addButton(shown, QMessageBox::AcceptRole));

@@ -8,11 +8,6 @@ class QWidget;
 
 namespace lab {
 
-// The looks of the style codes in use.
-enum BoxStyle : int { BOX_NOTICE = 1, BOX_CHOICE = 2, BOX_TEXT_PAGE = 19, BOX_AUTHOR = 147 };
-
-std::vector<std::string> splitAtBars(const std::string& text);
-
 // Shows the box modally over `parent` and returns the number, from 1, of the pressed button.
 // A default button beyond the captions selects the last one; a box closed without a button
 // (Escape, the window's close button) answers with its default button.

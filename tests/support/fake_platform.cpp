@@ -1,5 +1,6 @@
 #include "fake_platform.h"
 
+#include "alerts.h"
 #include "wav.h"
 
 #include <QDir>
@@ -12,25 +13,14 @@ namespace lab {
 
 namespace {
 
-std::vector<std::string> splitBars(const std::string& s) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t bar = s.find('|', start);
-        parts.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) return parts;
-        start = bar + 1;
-    }
-}
-
 // A loop that polls without letting virtual time pass would hang a real program at full
 // CPU; the fake stops it instead of hanging the test.
 constexpr long SPIN_LIMIT = 2'000'000;
 
 } // namespace
 
-std::vector<std::string> FakePlatform::Box::lines() const { return splitBars(text); }
-std::vector<std::string> FakePlatform::Box::buttons() const { return splitBars(captions); }
+std::vector<std::string> FakePlatform::Box::lines() const { return splitAtBar(text); }
+std::vector<std::string> FakePlatform::Box::buttons() const { return splitAtBar(captions); }
 
 FakePlatform::FakePlatform(int width, int height, std::uint64_t seed)
     : assetFolder(LAB_ASSET_DIR), canvas_(width, height, 0xFFFFFF), random_(seed) {}
