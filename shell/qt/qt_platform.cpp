@@ -37,6 +37,9 @@ constexpr Colour DEFAULT_BACKGROUND = 0xFFFFFF;
 // a wait sleeps on events until this close to its deadline and then sleeps the rest on the
 // system clock. That last sleep never blocks the window for longer than this.
 constexpr auto FINAL_SLEEP = std::chrono::microseconds(2500);
+
+// Longest time that drawing stays off the screen while the program runs without waiting.
+constexpr auto REPAINT_INTERVAL = std::chrono::milliseconds(10);
 // The most of a late wake-up that the final sleep makes up for.
 constexpr std::int64_t MAX_WAKE_LATENCY_US = 300;
 
@@ -210,7 +213,19 @@ Canvas& QtPlatform::surface() {
 
 void QtPlatform::flush() {
     QRect changed = canvas_.takeDirty();
-    if (!changed.isEmpty()) canvasWidget_->update(changed);
+    if (!changed.isEmpty()) unpainted_ = unpainted_.united(changed);
+}
+
+void QtPlatform::repaint(bool now) {
+    // A loop that draws between polls without waiting would otherwise repaint at every poll,
+    // which costs more than the drawing itself; the window catches up at least every
+    // REPAINT_INTERVAL, and always before the program sleeps or shows a box.
+    if (unpainted_.isEmpty()) return;
+    auto at = Clock::now();
+    if (!now && at - lastRepaint_ < REPAINT_INTERVAL) return;
+    canvasWidget_->update(unpainted_);
+    unpainted_ = QRect();
+    lastRepaint_ = at;
 }
 
 void QtPlatform::line(double x1, double y1, double x2, double y2) {
@@ -305,6 +320,7 @@ int QtPlatform::messageBox(int style, const std::string& text, int defaultButton
                            const std::string& captions) {
     // What is drawn so far is on screen before the box covers it.
     flush();
+    repaint(true);
     return showMessageBox(window_.get(), style, text, defaultButton, captions);
 }
 
@@ -389,6 +405,7 @@ std::string QtPlatform::nextKey() {
 }
 
 void QtPlatform::pumpEvents() {
+    repaint(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -404,6 +421,7 @@ void QtPlatform::processEvents() {
 }
 
 void QtPlatform::sleepUntil(Clock::time_point deadline, const std::function<bool()>& stop) {
+    repaint(true);
     for (;;) {
         pumpEvents();
         if (stop()) return;

@@ -137,6 +137,8 @@ private:
     Canvas& surface();
     // Asks Qt to repaint what the last drawing call changed.
     void flush();
+    // Hands the changed rectangle to the widget: at once, or once REPAINT_INTERVAL has passed.
+    void repaint(bool now);
     void pumpEvents();
     // Pumps events and sleeps until `deadline` or until `stop` holds.
     void sleepUntil(Clock::time_point deadline, const std::function<bool()>& stop);
@@ -161,6 +163,8 @@ private:
     std::deque<std::string> keys_;
     long inputCount_ = 0; // raised by every key, mouse press, menu choice, close request
     bool closeRequested_ = false;
+    QRect unpainted_; // changed since the widget was last asked to repaint
+    Clock::time_point lastRepaint_{};
     mutable Qt::MouseButtons pressedSinceLook_ = Qt::NoButton; // presses on the canvas
     std::int64_t wakeLatencyUs_ = 50; // how late the final sleeps woke up, averaged
     RandomSource random_;

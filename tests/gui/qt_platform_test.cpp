@@ -239,13 +239,28 @@ TEST_F(QtPlatformTest, DrawingRepaintsOnlyTheChangedRectangle) {
     platform->canvasWidget()->installEventFilter(&spy);
     platform->setColour(0x000000);
     platform->filledRectangle(300, 200, 309, 209);
-    platform->processEvents();
+    platform->wait(1); // a wait shows everything drawn before it
     platform->canvasWidget()->removeEventFilter(&spy);
     ASSERT_FALSE(spy.painted.isEmpty());
     QRect bounds = spy.painted.boundingRect();
     EXPECT_TRUE(bounds.contains(QRect(300, 200, 10, 10)));
     EXPECT_LE(bounds.width(), 20);
     EXPECT_LE(bounds.height(), 20);
+}
+
+TEST_F(QtPlatformTest, ALoopThatNeverWaitsStillGetsRepainted) {
+    platform->wait(1);
+    PaintSpy spy;
+    platform->canvasWidget()->installEventFilter(&spy);
+    platform->setColour(0x0000FF);
+    auto start = Clock::now();
+    // Draws and polls like a laboratory pass without pauses, for 50 ms.
+    for (int i = 0; elapsedMs(start) < 50; ++i) {
+        platform->filledRectangle(10 + i % 50, 10, 12 + i % 50, 12);
+        platform->processEvents();
+    }
+    platform->canvasWidget()->removeEventFilter(&spy);
+    EXPECT_TRUE(spy.painted.boundingRect().intersects(QRect(10, 10, 50, 3)));
 }
 
 TEST_F(QtPlatformTest, CloseEventSetsTheRequestAndTheWindowStays) {
