@@ -354,7 +354,12 @@ int QtPlatform::sliderValue(const std::string& name) const {
 }
 
 void QtPlatform::setSliderVertical(const std::string& name, bool vertical) {
-    if (QSlider* s = slider(name)) s->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    QSlider* s = slider(name);
+    if (!s) return;
+    s->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    // The laboratories read a vertical slider's minimum at its top, as text is read.
+    s->setInvertedAppearance(vertical);
+    s->setInvertedControls(vertical);
 }
 
 void QtPlatform::setSliderSteps(const std::string& name, int singleStep, int pageStep) {

@@ -17,6 +17,8 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -459,6 +461,27 @@ TEST_F(QtPlatformTest, SliderKeepsRangeValueAndSettings) {
     platform->setSliderValue("cmd1w", 500);
     EXPECT_EQ(platform->sliderValue("cmd1w"), 90);
     EXPECT_EQ(platform->sliderValue("unknown"), 0);
+}
+
+TEST_F(QtPlatformTest, AVerticalSliderHasItsMinimumAtTheTop) {
+    platform->createSlider("cmd", "&Amplitude", 40, 40, 48, 160);
+    platform->setSliderVertical("cmd", true);
+    QSlider* s = platform->sliderWidget("cmd");
+    auto handleY = [&](int value) {
+        platform->setSliderValue("cmd", value);
+        QStyleOptionSlider option;
+        option.initFrom(s);
+        option.orientation = s->orientation();
+        option.minimum = s->minimum();
+        option.maximum = s->maximum();
+        option.sliderPosition = s->sliderPosition();
+        option.sliderValue = s->value();
+        option.upsideDown = s->invertedAppearance() ? false : true; // how QSlider fills it in
+        return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
+            .center()
+            .y();
+    };
+    EXPECT_LT(handleY(0), handleY(100));
 }
 
 TEST_F(QtPlatformTest, SliderHidesShowsDisablesEnablesAndTakesFocus) {
