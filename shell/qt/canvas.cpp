@@ -17,8 +17,10 @@ QPen penFor(Colour colour, int width) {
     QPen pen(toQColor(colour));
     pen.setWidth(width);
     pen.setStyle(Qt::SolidLine);
-    pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    // Square ends and mitred corners: round ones cost the stroker several times as much, and
+    // at the laboratories' widths of 3 and 5 pixels they look the same.
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
 
@@ -56,6 +58,7 @@ Canvas::Canvas(int width, int height, Colour background)
     font_.setFamily(DEFAULT_FONT_FAMILY);
     font_.setStyleHint(QFont::SansSerif);
     font_.setPixelSize(static_cast<int>(fontSize_));
+    fontChanged();
 }
 
 void Canvas::resize(int width, int height) {
@@ -96,18 +99,36 @@ void Canvas::setFontName(const std::string& name) {
     font_.setFamily(familyFor(name));
     QString lower = QString::fromStdString(name).toLower();
     font_.setStyleHint(lower.startsWith("times") ? QFont::Serif : QFont::AnyStyle);
+    fontChanged();
 }
 
 void Canvas::setFontSize(double pixels) {
     fontSize_ = pixels;
     font_.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    fontChanged();
 }
 
-void Canvas::setFontBold(bool bold) { font_.setBold(bold); }
+void Canvas::setFontBold(bool bold) {
+    font_.setBold(bold);
+    fontChanged();
+}
 
-int Canvas::cellWidth() const { return std::max(1, QFontMetrics(font_).averageCharWidth()); }
+// The laboratories switch between a few fonts in every pass (a counter is drawn large, the
+// rest small); each font is resolved once and its metrics kept.
+void Canvas::fontChanged() {
+    QString key = font_.key();
+    auto it = fonts_.find(key);
+    if (it == fonts_.end())
+        it = fonts_.emplace(key, std::make_shared<FontEntry>(FontEntry{font_, QFontMetrics(font_)}))
+                 .first;
+    currentFont_ = it->second;
+}
 
-int Canvas::cellHeight() const { return std::max(1, QFontMetrics(font_).height()); }
+const QFontMetrics& Canvas::metrics() const { return currentFont_->metrics; }
+
+int Canvas::cellWidth() const { return std::max(1, metrics().averageCharWidth()); }
+
+int Canvas::cellHeight() const { return std::max(1, metrics().height()); }
 
 void Canvas::line(double x1, double y1, double x2, double y2) {
     QPainter painter(&image_);
@@ -178,10 +199,10 @@ void Canvas::disc(double cx, double cy, double radius) {
 
 void Canvas::text(double x, double y, const std::string& utf8) {
     QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    QFontMetrics metrics(font_);
+    const QFontMetrics& metrics = this->metrics();
     QRectF cell(x, y, metrics.horizontalAdvance(s), metrics.height());
     QPainter painter(&image_);
-    painter.setFont(font_);
+    painter.setFont(currentFont_->font);
     if (!transparentText_) painter.fillRect(cell, toQColor(textBackground_));
     painter.setPen(toQColor(colour_));
     painter.drawText(QPointF(x, y + metrics.ascent()), s);

@@ -9,9 +9,13 @@
 #include "platform.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 #include <QString>
+
+#include <map>
+#include <memory>
 
 namespace lab {
 
@@ -73,7 +77,13 @@ public:
                    const QString& nameForPlaceholder);
 
 private:
+    struct FontEntry {
+        QFont font;
+        QFontMetrics metrics;
+    };
     void markDirty(const QRectF& area, int margin);
+    void fontChanged();
+    const QFontMetrics& metrics() const;
 
     QImage image_;
     QRect dirty_;
@@ -84,6 +94,9 @@ private:
     int lineWidth_ = 1;
     double fontSize_ = 12;
     QFont font_;
+    // Entries never change once made, so copies of a canvas may share them.
+    std::map<QString, std::shared_ptr<const FontEntry>> fonts_;
+    std::shared_ptr<const FontEntry> currentFont_;
     PointF current_;
 };
 

@@ -213,7 +213,7 @@ Canvas& QtPlatform::surface() {
 
 void QtPlatform::flush() {
     QRect changed = canvas_.takeDirty();
-    if (!changed.isEmpty()) unpainted_ = unpainted_.united(changed);
+    if (!changed.isEmpty()) unpainted_ += changed;
 }
 
 void QtPlatform::repaint(bool now) {
@@ -224,7 +224,7 @@ void QtPlatform::repaint(bool now) {
     auto at = Clock::now();
     if (!now && at - lastRepaint_ < REPAINT_INTERVAL) return;
     canvasWidget_->update(unpainted_);
-    unpainted_ = QRect();
+    unpainted_ = QRegion();
     lastRepaint_ = at;
 }
 

@@ -12,6 +12,7 @@
 #include "random.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 
 #include <chrono>
@@ -163,7 +164,9 @@ private:
     std::deque<std::string> keys_;
     long inputCount_ = 0; // raised by every key, mouse press, menu choice, close request
     bool closeRequested_ = false;
-    QRect unpainted_; // changed since the widget was last asked to repaint
+    // Changed since the widget was last asked to repaint: the drawings' own rectangles, not
+    // their bounding box, so that a pass does not repaint the sliders between them.
+    QRegion unpainted_;
     Clock::time_point lastRepaint_{};
     mutable Qt::MouseButtons pressedSinceLook_ = Qt::NoButton; // presses on the canvas
     std::int64_t wakeLatencyUs_ = 50; // how late the final sleeps woke up, averaged
