@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -22,6 +23,35 @@ QPen penFor(Colour colour, int width) {
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
+}
+
+// A wide line drawn as filled quadrilaterals, one per segment, each reaching half the width
+// beyond its ends (square ends): Qt's general stroker costs several times as much, and the
+// laboratories redraw some thirty wide lines in every pass. Thin lines keep Qt's own fast
+// line drawing.
+void drawWideLines(QPainter& painter, const QPointF* points, int count, Colour colour, int width) {
+    if (width <= 1 || count < 2) {
+        painter.setPen(penFor(colour, 1));
+        if (count == 1)
+            painter.drawPoint(points[0]);
+        else
+            painter.drawPolyline(points, count);
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(colour));
+    double half = width / 2.0;
+    for (int i = 1; i < count; ++i) {
+        QPointF a = points[i - 1], b = points[i];
+        QPointF d = b - a;
+        double length = std::hypot(d.x(), d.y());
+        QPointF u = length > 1e-9 ? d / length : QPointF(1, 0);
+        QPointF along = u * half;
+        QPointF across(-along.y(), along.x());
+        const QPointF quad[4] = {a - along + across, b + along + across, b + along - across,
+                                 a - along - across};
+        painter.drawConvexPolygon(quad, 4);
+    }
 }
 
 QPolygonF toPolygon(const std::vector<PointF>& points) {
@@ -132,8 +162,8 @@ int Canvas::cellHeight() const { return std::max(1, metrics().height()); }
 
 void Canvas::line(double x1, double y1, double x2, double y2) {
     QPainter painter(&image_);
-    painter.setPen(penFor(colour_, lineWidth_));
-    painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    const QPointF ends[2] = {QPointF(x1, y1), QPointF(x2, y2)};
+    drawWideLines(painter, ends, 2, colour_, lineWidth_);
     markDirty(QRectF(QPointF(x1, y1), QPointF(x2, y2)), lineWidth_ + 2);
     current_ = {x2, y2};
 }
@@ -146,8 +176,8 @@ void Canvas::polyline(const std::vector<PointF>& points) {
     if (points.empty()) return;
     QPolygonF polygon = toPolygon(points);
     QPainter painter(&image_);
-    painter.setPen(penFor(colour_, lineWidth_));
-    painter.drawPolyline(polygon);
+    drawWideLines(painter, polygon.constData(), static_cast<int>(polygon.size()), colour_,
+                  lineWidth_);
     markDirty(polygon.boundingRect(), lineWidth_ + 2);
     current_ = points.back();
 }
@@ -183,9 +213,19 @@ void Canvas::filledRectangle(double x1, double y1, double x2, double y2) {
 
 void Canvas::circle(double cx, double cy, double radius) {
     QPainter painter(&image_);
-    painter.setPen(penFor(colour_, lineWidth_));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(cx, cy), radius, radius);
+    if (lineWidth_ <= 1) {
+        painter.setPen(penFor(colour_, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(cx, cy), radius, radius);
+    } else {
+        // A wide circle is the ring between two circles, filled: cheaper than a stroke.
+        double half = lineWidth_ / 2.0;
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addEllipse(QPointF(cx, cy), radius + half, radius + half);
+        if (radius > half) ring.addEllipse(QPointF(cx, cy), radius - half, radius - half);
+        painter.fillPath(ring, toQColor(colour_));
+    }
     markDirty(QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius), lineWidth_ + 2);
 }
 
