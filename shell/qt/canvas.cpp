@@ -149,7 +149,7 @@ void Canvas::fontChanged() {
     QString key = font_.key();
     auto it = fonts_.find(key);
     if (it == fonts_.end())
-        it = fonts_.emplace(key, std::make_shared<FontEntry>(FontEntry{font_, QFontMetrics(font_)}))
+        it = fonts_.emplace(key, std::make_shared<FontEntry>(FontEntry{font_, QFontMetrics(font_), {}}))
                  .first;
     currentFont_ = it->second;
 }
@@ -239,14 +239,28 @@ void Canvas::disc(double cx, double cy, double radius) {
 
 void Canvas::text(double x, double y, const std::string& utf8) {
     QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QFontMetrics& metrics = this->metrics();
-    QRectF cell(x, y, metrics.horizontalAdvance(s), metrics.height());
+    const LaidOutText& laid = laidOut(s);
+    QRectF cell(x, y, laid.width, metrics().height());
     QPainter painter(&image_);
     painter.setFont(currentFont_->font);
     if (!transparentText_) painter.fillRect(cell, toQColor(textBackground_));
     painter.setPen(toQColor(colour_));
-    painter.drawText(QPointF(x, y + metrics.ascent()), s);
+    painter.drawStaticText(QPointF(x, y), laid.text);
     markDirty(cell, 2);
+}
+
+const Canvas::LaidOutText& Canvas::laidOut(const QString& text) const {
+    // Counts make new texts in every pass; the store starts afresh once it is full.
+    constexpr size_t MAX_LAID_OUT_TEXTS = 512;
+    auto& texts = currentFont_->texts;
+    auto it = texts.find(text);
+    if (it != texts.end()) return it->second;
+    if (texts.size() >= MAX_LAID_OUT_TEXTS) texts.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), currentFont_->font);
+    return texts.emplace(text, LaidOutText{laid, static_cast<double>(metrics().horizontalAdvance(text))}).first->second;
 }
 
 void Canvas::textAtCell(int row, int column, const std::string& utf8) {

@@ -12,10 +12,12 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace lab {
 
@@ -77,10 +79,17 @@ public:
                    const QString& nameForPlaceholder);
 
 private:
+    // A text laid out once in one font, for the texts that every pass draws again.
+    struct LaidOutText {
+        QStaticText text;
+        double width;
+    };
     struct FontEntry {
         QFont font;
         QFontMetrics metrics;
+        mutable std::unordered_map<QString, LaidOutText> texts;
     };
+    const LaidOutText& laidOut(const QString& text) const;
     void markDirty(const QRectF& area, int margin);
     void fontChanged();
     const QFontMetrics& metrics() const;

@@ -213,19 +213,21 @@ Canvas& QtPlatform::surface() {
 
 void QtPlatform::flush() {
     QRect changed = canvas_.takeDirty();
-    if (!changed.isEmpty()) unpainted_ += changed;
+    if (changed.isEmpty()) return;
+    if (unpainted_.isEmpty()) firstUnpainted_ = Clock::now();
+    unpainted_ += changed;
 }
 
 void QtPlatform::repaint(bool now) {
     // A loop that draws between polls without waiting would otherwise repaint at every poll,
-    // which costs more than the drawing itself; the window catches up at least every
-    // REPAINT_INTERVAL, and always before the program sleeps or shows a box.
+    // which costs more than the drawing itself. Nothing drawn stays off the screen for longer
+    // than REPAINT_INTERVAL, and everything is shown before the program sleeps or shows a
+    // box, so that the short drawings between two pauses cost one repaint together.
     if (unpainted_.isEmpty()) return;
     auto at = Clock::now();
-    if (!now && at - lastRepaint_ < REPAINT_INTERVAL) return;
+    if (!now && at - firstUnpainted_ < REPAINT_INTERVAL) return;
     canvasWidget_->update(unpainted_);
     unpainted_ = QRegion();
-    lastRepaint_ = at;
 }
 
 void QtPlatform::line(double x1, double y1, double x2, double y2) {

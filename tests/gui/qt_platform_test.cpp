@@ -236,7 +236,7 @@ protected:
 
 TEST_F(QtPlatformTest, DrawingRepaintsOnlyTheChangedRectangle) {
     platform->clearWindow();
-    platform->processEvents();
+    platform->wait(1);
     PaintSpy spy;
     platform->canvasWidget()->installEventFilter(&spy);
     platform->setColour(0x000000);
