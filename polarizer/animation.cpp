@@ -15,9 +15,7 @@ constexpr int FLASH_MS = 55;
 // Disc colour of the photon as it leaves PO, AN, T.
 constexpr Colour SPRITE_COLOUR[4] = {BLACK, YELLOW, BLUE, RED};
 
-int px(double v) {
-    return static_cast<int>(std::lround(v));
-}
+int px(double v) { return static_cast<int>(std::lround(v)); }
 
 } // namespace
 
@@ -130,8 +128,6 @@ void Lumetra::redrawBeamStubs() {
     platform.line(benchX + gx(741), benchY + gy(210), benchX + gx(771), benchY + gy(219));
 }
 
-int Lumetra::flightPauseMs() const {
-    return static_cast<int>(std::lround(tempo / 25 * 1000));
-}
+int Lumetra::flightPauseMs() const { return static_cast<int>(std::lround(tempo / 25 * 1000)); }
 
 } // namespace lab

@@ -13,9 +13,7 @@ namespace {
 constexpr double PI_APPROX = 3.14159;
 constexpr double PROJECTION_DEG = 30;
 
-double projectionRadians(double projectionDeg) {
-    return projectionDeg / 180 * PI_APPROX;
-}
+double projectionRadians(double projectionDeg) { return projectionDeg / 180 * PI_APPROX; }
 
 // Screen vector of a unit direction at `angle` in a polarizer's plane: the depth axis
 // (angle 0) drawn 30° above the horizontal at half length, the vertical axis at full length.
@@ -29,9 +27,7 @@ const char* const LABELS[4] = {"", "PO", "AN", " T"};
 const char* const STATUS_OUT[4] = {"", "Polarisator PO: Aus ", "Analysator AN: Aus ",
                                    "Tester T: Aus "};
 
-std::string switchSliderName(int k) {
-    return "cmd" + std::to_string(k) + "s";
-}
+std::string switchSliderName(int k) { return "cmd" + std::to_string(k) + "s"; }
 
 } // namespace
 

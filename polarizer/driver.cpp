@@ -83,18 +83,10 @@ void Lumetra::enterExperiment(int n) {
     introduceExperiment(n);
 }
 
-void Lumetra::resetItem() {
-    setUpLaboratory(experimentMode);
-}
-void Lumetra::setTempo(double value) {
-    tempo = value;
-}
-void Lumetra::togglePhotonPicture() {
-    photonPicture = -photonPicture;
-}
-void Lumetra::toggleSound() {
-    soundSwitch = -soundSwitch;
-}
+void Lumetra::resetItem() { setUpLaboratory(experimentMode); }
+void Lumetra::setTempo(double value) { tempo = value; }
+void Lumetra::togglePhotonPicture() { photonPicture = -photonPicture; }
+void Lumetra::toggleSound() { soundSwitch = -soundSwitch; }
 
 void Lumetra::speculationBox() {
     platform.setColour(RED);

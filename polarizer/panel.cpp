@@ -13,12 +13,8 @@ namespace {
 // While the right button holds the run, the hold phase looks at the buttons this often.
 constexpr int HOLD_POLL_MS = 20;
 
-std::string angleSlider(int k) {
-    return "cmd" + std::to_string(k) + "w";
-}
-std::string switchSlider(int k) {
-    return "cmd" + std::to_string(k) + "s";
-}
+std::string angleSlider(int k) { return "cmd" + std::to_string(k) + "w"; }
+std::string switchSlider(int k) { return "cmd" + std::to_string(k) + "s"; }
 
 const char* const STATUS_ON[] = {"", "Polarisator PO: Ein ", "Analysator AN: Ein ",
                                  "Tester T: Ein "};
@@ -41,9 +37,7 @@ struct ControlSet {
 constexpr SliderSetting ON{true, true, 1};
 constexpr SliderSetting OFF{true, true, 0};
 constexpr SliderSetting NONE{false, false, 0};
-constexpr SliderSetting shown(int value) {
-    return {true, true, value};
-}
+constexpr SliderSetting shown(int value) { return {true, true, value}; }
 
 ControlSet controlSetOf(int mode) {
     switch (mode) {
@@ -66,9 +60,7 @@ ControlSet controlSetOf(int mode) {
     }
 }
 
-bool hasControlSet(int mode) {
-    return mode >= 1 && mode <= 8;
-}
+bool hasControlSet(int mode) { return mode >= 1 && mode <= 8; }
 
 } // namespace
 

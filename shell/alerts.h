@@ -50,8 +50,7 @@ constexpr std::size_t pageLineCount(PageLines lines) { return lines.size() + 2; 
 // no line holds a "|", which would break it in two.
 constexpr bool pageFits(PageLines lines) {
     for (std::string_view line : lines)
-        if (displayWidth(line) + 1 > PAGE_LINE_LIMIT || line.find('|') != line.npos)
-            return false;
+        if (displayWidth(line) + 1 > PAGE_LINE_LIMIT || line.find('|') != line.npos) return false;
     return true;
 }
 

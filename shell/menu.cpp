@@ -2,6 +2,8 @@
 
 namespace lab {
 
+// The menus as they read, a group of entries a line.
+// clang-format off
 const std::vector<std::string> LUMETRA_MENU_DATA = {
     "DESK |", "&Quit", "----------", "&Info", "&Autor", "*", "",
     "EXPERIMENT |", "&1 freies Experimentieren", "&2 Polarisator und Analysator",
@@ -20,6 +22,7 @@ const std::vector<std::string> SPLITLAB_MENU_DATA = {
     "&3 Experiment mit Photonen", "&4 Experiment wiederholen", "&5 Grangier-Experiment", "*", "",
     "HILFE |", "&Theorie", "&Bedienung", "-------------", "&Energieanzeige ein/aus", "*", "",
     "ende"};
+// clang-format on
 
 std::vector<std::string> readMenuData(const std::vector<std::string>& menuData) {
     std::vector<std::string> menuTexts(MENU_TEXT_SLOTS);

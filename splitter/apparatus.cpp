@@ -32,9 +32,7 @@ const ScreenImage& fitted(const ScreenImage& sprite, int size, ScreenImage& scra
     return scratch;
 }
 
-int pixel(double v) {
-    return static_cast<int>(std::lround(v));
-}
+int pixel(double v) { return static_cast<int>(std::lround(v)); }
 
 } // namespace
 
@@ -49,25 +47,17 @@ std::string numberText(double value) {
     return (rounded < 0 ? "-" : " ") + text;
 }
 
-void Splitlab::smallFont() {
-    platform.setFontSize(platform.clientWidth() * 12.0 / 800);
-}
+void Splitlab::smallFont() { platform.setFontSize(platform.clientWidth() * 12.0 / 800); }
 
-void Splitlab::largeFont() {
-    platform.setFontSize(platform.clientWidth() * 30.0 / 800);
-}
+void Splitlab::largeFont() { platform.setFontSize(platform.clientWidth() * 30.0 / 800); }
 
 void Splitlab::textAt(int x, int y, const std::string& text) {
     platform.text(shell.gridX(x), shell.gridY(y), text);
 }
 
-int Splitlab::stepPause() const {
-    return static_cast<int>(std::lround(tempo / 100 * 1000));
-}
+int Splitlab::stepPause() const { return static_cast<int>(std::lround(tempo / 100 * 1000)); }
 
-int Splitlab::splitPause() const {
-    return static_cast<int>(std::lround(tempo / 200 * 1000));
-}
+int Splitlab::splitPause() const { return static_cast<int>(std::lround(tempo / 200 * 1000)); }
 
 void Splitlab::makePhotonSprites() {
     bigRadius = static_cast<float>(shell.gridX(4));

@@ -84,14 +84,8 @@ static_assert(pageLineCount(OPERATION_HELP_PAGE) == 14 && pageFits(OPERATION_HEL
 
 } // namespace
 
-int Splitlab::showInfo() {
-    return showTextPage(shell, INFO_PAGE);
-}
-int Splitlab::showGrangierHelp() {
-    return showTextPage(shell, GRANGIER_HELP_PAGE);
-}
-int Splitlab::showOperationHelp() {
-    return showTextPage(shell, OPERATION_HELP_PAGE);
-}
+int Splitlab::showInfo() { return showTextPage(shell, INFO_PAGE); }
+int Splitlab::showGrangierHelp() { return showTextPage(shell, GRANGIER_HELP_PAGE); }
+int Splitlab::showOperationHelp() { return showTextPage(shell, OPERATION_HELP_PAGE); }
 
 } // namespace lab

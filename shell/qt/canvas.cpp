@@ -149,7 +149,9 @@ void Canvas::fontChanged() {
     QString key = font_.key();
     auto it = fonts_.find(key);
     if (it == fonts_.end())
-        it = fonts_.emplace(key, std::make_shared<FontEntry>(FontEntry{font_, QFontMetrics(font_), {}}))
+        it = fonts_
+                 .emplace(key,
+                          std::make_shared<FontEntry>(FontEntry{font_, QFontMetrics(font_), {}}))
                  .first;
     currentFont_ = it->second;
 }
@@ -260,7 +262,9 @@ const Canvas::LaidOutText& Canvas::laidOut(const QString& text) const {
     laid.setTextFormat(Qt::PlainText);
     laid.setPerformanceHint(QStaticText::AggressiveCaching);
     laid.prepare(QTransform(), currentFont_->font);
-    return texts.emplace(text, LaidOutText{laid, static_cast<double>(metrics().horizontalAdvance(text))}).first->second;
+    return texts
+        .emplace(text, LaidOutText{laid, static_cast<double>(metrics().horizontalAdvance(text))})
+        .first->second;
 }
 
 void Canvas::textAtCell(int row, int column, const std::string& utf8) {

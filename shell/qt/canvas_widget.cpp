@@ -50,9 +50,7 @@ CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), c
     setMinimumSize(1, 1);
 }
 
-QSize CanvasWidget::sizeHint() const {
-    return {DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT};
-}
+QSize CanvasWidget::sizeHint() const { return {DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT}; }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

@@ -96,17 +96,11 @@ QtPlatform::~QtPlatform() {
     if (window_) window_->allowClose(true);
 }
 
-QWidget* QtPlatform::window() {
-    return window_.get();
-}
+QWidget* QtPlatform::window() { return window_.get(); }
 
-QWidget* QtPlatform::canvasWidget() {
-    return canvasWidget_;
-}
+QWidget* QtPlatform::canvasWidget() { return canvasWidget_; }
 
-QSlider* QtPlatform::sliderWidget(const std::string& name) {
-    return slider(name);
-}
+QSlider* QtPlatform::sliderWidget(const std::string& name) { return slider(name); }
 
 QSlider* QtPlatform::slider(const std::string& name) const {
     auto it = sliders_.find(name);
@@ -161,13 +155,9 @@ void QtPlatform::clearWindow() {
     flush();
 }
 
-int QtPlatform::clientWidth() const {
-    return canvasWidget_->width();
-}
+int QtPlatform::clientWidth() const { return canvasWidget_->width(); }
 
-int QtPlatform::clientHeight() const {
-    return canvasWidget_->height();
-}
+int QtPlatform::clientHeight() const { return canvasWidget_->height(); }
 
 // --- menu bar -----------------------------------------------------------------------------
 
@@ -312,9 +302,7 @@ void QtPlatform::drawPicture(PictureId picture, double x, double y, double width
     flush();
 }
 
-void QtPlatform::releasePicture(PictureId picture) {
-    pictures_.erase(picture);
-}
+void QtPlatform::releasePicture(PictureId picture) { pictures_.erase(picture); }
 
 // --- message box --------------------------------------------------------------------------
 

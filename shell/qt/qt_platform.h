@@ -167,7 +167,7 @@ private:
     // Changed since the widget was last asked to repaint: the drawings' own rectangles, not
     // their bounding box, so that a pass does not repaint the sliders between them.
     QRegion unpainted_;
-    Clock::time_point firstUnpainted_{}; // when unpainted_ became non-empty
+    Clock::time_point firstUnpainted_{};                       // when unpainted_ became non-empty
     mutable Qt::MouseButtons pressedSinceLook_ = Qt::NoButton; // presses on the canvas
     std::int64_t wakeLatencyUs_ = 50; // how late the final sleeps woke up, averaged
     RandomSource random_;

@@ -201,9 +201,7 @@ TEST(AssetsTest, waveAreasAreWaveEraseWhereverAWaveCanBeDrawn) {
     }
 }
 
-double luminance(QRgb rgb) {
-    return 0.299 * qRed(rgb) + 0.587 * qGreen(rgb) + 0.114 * qBlue(rgb);
-}
+double luminance(QRgb rgb) { return 0.299 * qRed(rgb) + 0.587 * qGreen(rgb) + 0.114 * qBlue(rgb); }
 
 struct LightCase {
     std::string file;

@@ -477,7 +477,8 @@ TEST_F(QtPlatformTest, AVerticalSliderHasItsMinimumAtTheTop) {
         option.sliderPosition = s->sliderPosition();
         option.sliderValue = s->value();
         option.upsideDown = s->invertedAppearance() ? false : true; // how QSlider fills it in
-        return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
+        return s->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
             .center()
             .y();
     };

@@ -77,9 +77,7 @@ void flightEnds(const Animated& a, int k, double& sx, double& sy, double& ex, do
     }
 }
 
-int px(double v) {
-    return static_cast<int>(std::lround(v));
-}
+int px(double v) { return static_cast<int>(std::lround(v)); }
 
 } // namespace
 

@@ -8,9 +8,22 @@ using namespace lab;
 
 namespace {
 
-enum { QUIT = 1, INFO = 3, AUTHOR = 4, RESET = 16, SNAIL = 18, NORMAL = 19, JET = 20,
-       PICTURE = 21, SOUND = 22, THEORY = 25, OPERATION = 26, INDET = 28, COMPL = 29,
-       REPRO = 30 };
+enum {
+    QUIT = 1,
+    INFO = 3,
+    AUTHOR = 4,
+    RESET = 16,
+    SNAIL = 18,
+    NORMAL = 19,
+    JET = 20,
+    PICTURE = 21,
+    SOUND = 22,
+    THEORY = 25,
+    OPERATION = 26,
+    INDET = 28,
+    COMPL = 29,
+    REPRO = 30
+};
 
 // Presses Return often enough to get through the three waits of the start-up.
 void passStartUp(FakePlatform& fake) {
@@ -47,7 +60,8 @@ TEST(LumetraStartUp, RunsItsStepsInOrderAndEndsOnQuit) {
     EXPECT_EQ(fake.boxes[0].captions, " OK ");
     EXPECT_EQ(fake.boxes[0].defaultButton, 1);
     EXPECT_EQ(fake.boxes[1].style, 19);
-    EXPECT_EQ(fake.boxes[1].lines().at(1), " Es geht um das Verhalten von Photonen an Polarisatoren.");
+    EXPECT_EQ(fake.boxes[1].lines().at(1),
+              " Es geht um das Verhalten von Photonen an Polarisatoren.");
     EXPECT_GE(fake.boxes[0].timeMs, 100); // after the prompt was answered
     EXPECT_GE(fake.boxes[1].timeMs, 200); // after the start picture was answered
     ASSERT_FALSE(fake.pictureLoads.empty());
@@ -130,7 +144,8 @@ TEST(LumetraMenu, DeskAndHelpEntriesOpenTheirPages) {
     const Case cases[] = {
         {INFO, 19, " Es geht um das Verhalten von Photonen an Polarisatoren."},
         {THEORY, 19, " Es geht um das Verhalten von Photonen an Polarisatoren."},
-        {OPERATION, 19, " - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!"},
+        {OPERATION, 19,
+         " - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!"},
         {INDET, 19, " Be-stimmtheit / Un-be-stimmtheit"},
         {COMPL, 19, " Eine Messgröße ist ohne eine Messung i.A. un-be-stimmt. Durch eine "},
         {REPRO, 19, " Vernünftige Messungen müssen reproduzierbar sein. Sonst kann man"},
@@ -143,8 +158,10 @@ TEST(LumetraMenu, DeskAndHelpEntriesOpenTheirPages) {
         dispatch(lab, c.item);
         ASSERT_EQ(fake.boxes.size(), 1u) << c.item;
         EXPECT_EQ(fake.boxes[0].style, c.style) << c.item;
-        if (c.secondLine) EXPECT_EQ(fake.boxes[0].lines().at(1), c.secondLine) << c.item;
-        else EXPECT_EQ(fake.boxes[0].lines().at(0), "Programmautor:     ");
+        if (c.secondLine)
+            EXPECT_EQ(fake.boxes[0].lines().at(1), c.secondLine) << c.item;
+        else
+            EXPECT_EQ(fake.boxes[0].lines().at(0), "Programmautor:     ");
     }
 }
 

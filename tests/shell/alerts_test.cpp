@@ -105,8 +105,8 @@ TEST(Alerts, AuthorBoxNamesTheProjectInItsNineLines) {
         EXPECT_EQ(box.defaultButton, 1);
         EXPECT_EQ(box.captions, "OK");
         const std::vector<std::string> expected = {
-            "Programmautor:     ", "", AUTHOR_NAME, "", AUTHOR_SCHOOL, AUTHOR_TOWN,
-            AUTHOR_STREET, " ", " "};
+            "Programmautor:     ", "",  AUTHOR_NAME, "", AUTHOR_SCHOOL, AUTHOR_TOWN,
+            AUTHOR_STREET,         " ", " "};
         EXPECT_EQ(box.lines(), expected);
         EXPECT_EQ(std::string(AUTHOR_NAME), "Photonen-Laboratorien");
         EXPECT_EQ(std::string(AUTHOR_SCHOOL), "freie Lehrsoftware");

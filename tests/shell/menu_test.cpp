@@ -14,35 +14,70 @@ struct Entry {
 };
 
 void expectEntries(const std::vector<std::string>& texts, const std::vector<Entry>& entries) {
-    for (const Entry& e : entries) EXPECT_EQ(texts.at(static_cast<size_t>(e.item)), e.text) << e.item;
+    for (const Entry& e : entries)
+        EXPECT_EQ(texts.at(static_cast<size_t>(e.item)), e.text) << e.item;
 }
 } // namespace
 
 TEST(Menu, LumetraItemNumbers) {
     std::vector<std::string> t = readMenuData(LUMETRA_MENU_DATA);
     ASSERT_EQ(t.size(), 81u);
-    expectEntries(t, {{0, "DESK |"}, {1, "&Quit"}, {2, "----------"}, {3, "&Info"}, {4, "&Autor"},
-                      {5, ""}, {6, "EXPERIMENT |"}, {7, "&1 freies Experimentieren"},
+    expectEntries(t, {{0, "DESK |"},
+                      {1, "&Quit"},
+                      {2, "----------"},
+                      {3, "&Info"},
+                      {4, "&Autor"},
+                      {5, ""},
+                      {6, "EXPERIMENT |"},
+                      {7, "&1 freies Experimentieren"},
                       {8, "&2 Polarisator und Analysator"},
                       {9, "&3 Reproduzierbarkeit quantenphyikalischer Messungen"},
                       {10, "&4 Messung der Polarisation vor einem Polarisator"},
-                      {11, "&5 objektive Un-be-stimmtheit"}, {12, "&6 Quantenauslöscher"},
-                      {13, "&7 Komplementarität"}, {14, ""}, {15, "FUNKTION |"}, {16, "&Reset"},
-                      {17, "-------------"}, {18, "&Schneckentempo"}, {19, "&Normal"},
-                      {20, "&Düsentrieb"}, {21, "&Photonenbild ein/aus"}, {22, "&Ton ein/aus"},
-                      {23, ""}, {24, "HILFE |"}, {25, "&Theorie"}, {26, "&Bedienung"},
-                      {27, "-------------"}, {28, "&Un-be-stimmtheit"}, {29, "&Komplementarität"},
-                      {30, "&Reproduzierbar"}, {31, ""}, {32, ""}});
+                      {11, "&5 objektive Un-be-stimmtheit"},
+                      {12, "&6 Quantenauslöscher"},
+                      {13, "&7 Komplementarität"},
+                      {14, ""},
+                      {15, "FUNKTION |"},
+                      {16, "&Reset"},
+                      {17, "-------------"},
+                      {18, "&Schneckentempo"},
+                      {19, "&Normal"},
+                      {20, "&Düsentrieb"},
+                      {21, "&Photonenbild ein/aus"},
+                      {22, "&Ton ein/aus"},
+                      {23, ""},
+                      {24, "HILFE |"},
+                      {25, "&Theorie"},
+                      {26, "&Bedienung"},
+                      {27, "-------------"},
+                      {28, "&Un-be-stimmtheit"},
+                      {29, "&Komplementarität"},
+                      {30, "&Reproduzierbar"},
+                      {31, ""},
+                      {32, ""}});
 }
 
 TEST(Menu, SplitlabItemNumbers) {
     std::vector<std::string> t = readMenuData(SPLITLAB_MENU_DATA);
-    expectEntries(t, {{0, "DESK |"}, {1, "&Quit"}, {2, "----------"}, {3, "&Info"}, {4, "&Autor"},
-                      {5, ""}, {6, "EXPERIMENT |"}, {7, "&1 Wellen am Strahlteiler"},
-                      {8, "&2 Hypothese für Photonen"}, {9, "&3 Experiment mit Photonen"},
-                      {10, "&4 Experiment wiederholen"}, {11, "&5 Grangier-Experiment"}, {12, ""},
-                      {13, "HILFE |"}, {14, "&Theorie"}, {15, "&Bedienung"},
-                      {16, "-------------"}, {17, "&Energieanzeige ein/aus"}, {18, ""},
+    expectEntries(t, {{0, "DESK |"},
+                      {1, "&Quit"},
+                      {2, "----------"},
+                      {3, "&Info"},
+                      {4, "&Autor"},
+                      {5, ""},
+                      {6, "EXPERIMENT |"},
+                      {7, "&1 Wellen am Strahlteiler"},
+                      {8, "&2 Hypothese für Photonen"},
+                      {9, "&3 Experiment mit Photonen"},
+                      {10, "&4 Experiment wiederholen"},
+                      {11, "&5 Grangier-Experiment"},
+                      {12, ""},
+                      {13, "HILFE |"},
+                      {14, "&Theorie"},
+                      {15, "&Bedienung"},
+                      {16, "-------------"},
+                      {17, "&Energieanzeige ein/aus"},
+                      {18, ""},
                       {19, ""}});
 }
 

@@ -54,7 +54,6 @@ bool drawn(const FakePlatform& fake, const std::string& text) {
     return std::find(fake.texts.begin(), fake.texts.end(), text) != fake.texts.end();
 }
 
-
 } // namespace
 
 TEST(PausePrompt, RowIsTheFactorTimesRowOverThreeRoundedToNearest) {
@@ -62,11 +61,11 @@ TEST(PausePrompt, RowIsTheFactorTimesRowOverThreeRoundedToNearest) {
         int height, gridHeight, row, expected;
     };
     const Case cases[] = {
-        {719, 719, 25, 8},  // lumetra: 8.33
-        {719, 200, 25, 30}, // splitlab: 29.96
-        {560, 719, 25, 6},  // 6.49
-        {560, 200, 25, 23}, // 23.33
-        {480, 200, 25, 20}, // exactly 20
+        {719, 719, 25, 8},   // lumetra: 8.33
+        {719, 200, 25, 30},  // splitlab: 29.96
+        {560, 719, 25, 6},   // 6.49
+        {560, 200, 25, 23},  // 23.33
+        {480, 200, 25, 20},  // exactly 20
         {1000, 719, 25, 12}, // 11.59
         {719, 719, 0, 0},
     };
@@ -80,8 +79,10 @@ TEST(PausePrompt, ShellUsesTheRowOfItsLayout) {
         Program program;
         int width, height, row;
     };
-    const Case cases[] = {{Program::Lumetra, 1024, 719, 8}, {Program::Splitlab, 1024, 719, 30},
-                          {Program::Lumetra, 800, 560, 6}, {Program::Splitlab, 800, 560, 23}};
+    const Case cases[] = {{Program::Lumetra, 1024, 719, 8},
+                          {Program::Splitlab, 1024, 719, 30},
+                          {Program::Lumetra, 800, 560, 6},
+                          {Program::Splitlab, 800, 560, 23}};
     for (const Case& c : cases) {
         FakePlatform fake(c.width, c.height);
         Shell shell(fake, c.program);
@@ -96,8 +97,10 @@ TEST(PausePrompt, PaintsItsCellAtColumn73AndWaitsForAKey) {
         int width, height;
         double fontSize;
     };
-    const Case cases[] = {{Program::Lumetra, 1024, 719, 16}, {Program::Splitlab, 1024, 719, 16},
-                          {Program::Lumetra, 800, 560, 12}, {Program::Splitlab, 800, 560, 16}};
+    const Case cases[] = {{Program::Lumetra, 1024, 719, 16},
+                          {Program::Splitlab, 1024, 719, 16},
+                          {Program::Lumetra, 800, 560, 12},
+                          {Program::Splitlab, 800, 560, 16}};
     for (const Case& c : cases) {
         FakePlatform fake(c.width, c.height);
         Shell shell(fake, c.program);
@@ -155,9 +158,9 @@ TEST(TitleScreen, LumetraDrawsItsTextsAtTheGridPositionsAndWaits) {
         EXPECT_NE(shell.portrait2, 0);
 
         const std::vector<std::string> order = {
-            "Photonen", "an Polarisatoren:", "Un-be-stimmtheit", "und Komplementarität",
-            CREDIT_LINE, AUTHOR_HEADING, AUTHOR_NAME, AUTHOR_SCHOOL, AUTHOR_STREET, AUTHOR_TOWN,
-            "Weiter ?  <RETURN>"};
+            "Photonen",    "an Polarisatoren:", "Un-be-stimmtheit",  "und Komplementarität",
+            CREDIT_LINE,   AUTHOR_HEADING,      AUTHOR_NAME,         AUTHOR_SCHOOL,
+            AUTHOR_STREET, AUTHOR_TOWN,         "Weiter ?  <RETURN>"};
         EXPECT_EQ(fake.texts, order);
 
         const Placed titles[] = {{gx(180), gy(190), "Photonen"},
@@ -207,8 +210,9 @@ TEST(TitleScreen, SplitlabDrawsItsPanelAndTextsAtTheGridPositionsAndWaits) {
         EXPECT_NE(shell.portrait1, 0);
 
         const std::vector<std::string> order = {
-            "Photonen", "am Strahlteiler -", "Grangier-Versuch", CREDIT_LINE, AUTHOR_HEADING,
-            AUTHOR_NAME, AUTHOR_SCHOOL, AUTHOR_STREET, AUTHOR_TOWN, "Weiter ?  <RETURN>"};
+            "Photonen",     "am Strahlteiler -", "Grangier-Versuch", CREDIT_LINE,
+            AUTHOR_HEADING, AUTHOR_NAME,         AUTHOR_SCHOOL,      AUTHOR_STREET,
+            AUTHOR_TOWN,    "Weiter ?  <RETURN>"};
         EXPECT_EQ(fake.texts, order);
 
         const double big = W * 30.0 / 800, small = W * 12.0 / 800, middle = W * 20.0 / 800;
@@ -243,13 +247,13 @@ TEST(TitleScreen, SplitlabDrawsItsPanelAndTextsAtTheGridPositionsAndWaits) {
         // The prompt (fixed font, row from the height) stays clear of the town line.
         fake.setFontSize(16);
         int promptX = (PROMPT_COLUMN - 1) * fake.canvas().cellWidth();
-        int promptY = (promptRow(shell.promptRowFactor, TITLE_PROMPT_ROW) - 1) *
-                      fake.canvas().cellHeight();
+        int promptY =
+            (promptRow(shell.promptRowFactor, TITLE_PROMPT_ROW) - 1) * fake.canvas().cellHeight();
         const Placed& town = author[4];
         fake.setFontSize(middle);
         QFontMetrics metrics(fake.canvas().font());
-        int glyphBottom =
-            town.y + metrics.ascent() + metrics.tightBoundingRect(QString::fromUtf8(town.text)).bottom();
+        int glyphBottom = town.y + metrics.ascent() +
+                          metrics.tightBoundingRect(QString::fromUtf8(town.text)).bottom();
         bool clear = town.x + textWidth(fake, middle, town.text) < promptX || glyphBottom < promptY;
         EXPECT_TRUE(clear) << "town line under the prompt at " << W;
     }

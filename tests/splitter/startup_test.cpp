@@ -7,8 +7,18 @@
 using namespace lab;
 
 namespace {
-enum { QUIT = 1, INFO = 3, AUTHOR = 4, WAVES = 7, PHOTONS = 9, REPEAT = 10, GRANGIER = 11,
-       THEORY = 14, OPERATION = 15, ENERGY = 17 };
+enum {
+    QUIT = 1,
+    INFO = 3,
+    AUTHOR = 4,
+    WAVES = 7,
+    PHOTONS = 9,
+    REPEAT = 10,
+    GRANGIER = 11,
+    THEORY = 14,
+    OPERATION = 15,
+    ENERGY = 17
+};
 
 int dispatch(Splitlab& lab, int item) {
     lab.Win_0_MenuEvent(item);

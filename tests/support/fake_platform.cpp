@@ -27,9 +27,10 @@ FakePlatform::FakePlatform(int width, int height, std::uint64_t seed)
 
 void FakePlatform::schedule(std::int64_t atMs, std::function<void()> apply) {
     Event e{atMs, eventOrder_++, std::move(apply)};
-    auto pos = std::upper_bound(events_.begin(), events_.end(), e, [](const Event& a, const Event& b) {
-        return a.timeMs != b.timeMs ? a.timeMs < b.timeMs : a.order < b.order;
-    });
+    auto pos =
+        std::upper_bound(events_.begin(), events_.end(), e, [](const Event& a, const Event& b) {
+            return a.timeMs != b.timeMs ? a.timeMs < b.timeMs : a.order < b.order;
+        });
     events_.insert(pos, std::move(e));
 }
 
@@ -118,7 +119,8 @@ void FakePlatform::textAtCell(int row, int column, const std::string& utf8) {
 }
 
 PictureId FakePlatform::loadPicture(const std::string& fileName) {
-    QImage image(QDir(QString::fromStdString(assetFolder)).filePath(QString::fromStdString(fileName)));
+    QImage image(
+        QDir(QString::fromStdString(assetFolder)).filePath(QString::fromStdString(fileName)));
     pictureLoads.push_back({fileName, !image.isNull()});
     PictureId id = nextPicture_++;
     pictures_[id] = image;
@@ -126,12 +128,12 @@ PictureId FakePlatform::loadPicture(const std::string& fileName) {
     return id;
 }
 
-void FakePlatform::drawPicture(PictureId picture, double x, double y, double width,
-                               double height) {
+void FakePlatform::drawPicture(PictureId picture, double x, double y, double width, double height) {
     auto it = pictures_.find(picture);
     QImage image = it == pictures_.end() ? QImage() : it->second;
-    canvas_.drawImage(image, x, y, width, height,
-                      QString::fromStdString(pictureNames_.count(picture) ? pictureNames_[picture] : ""));
+    canvas_.drawImage(
+        image, x, y, width, height,
+        QString::fromStdString(pictureNames_.count(picture) ? pictureNames_[picture] : ""));
 }
 
 void FakePlatform::releasePicture(PictureId picture) {
@@ -261,7 +263,8 @@ void FakePlatform::waitForInput(int maxMs) {
 void FakePlatform::playSound(const std::string& fileName, bool waitUntilPlayed) {
     sounds.push_back({fileName, now_, waitUntilPlayed});
     if (!waitUntilPlayed) return;
-    int ms = wavDurationMs(QDir(QString::fromStdString(assetFolder)).filePath(QString::fromStdString(fileName)));
+    int ms = wavDurationMs(
+        QDir(QString::fromStdString(assetFolder)).filePath(QString::fromStdString(fileName)));
     wait(ms > 0 ? ms : 0);
 }
 

@@ -107,9 +107,7 @@ public:
     void setColour(Colour colour) override { canvas_.setColour(colour); }
     Colour colour() const override { return canvas_.colour(); }
     void setTextBackground(Colour colour) override { canvas_.setTextBackground(colour); }
-    void setTransparentText(bool transparent) override {
-        canvas_.setTransparentText(transparent);
-    }
+    void setTransparentText(bool transparent) override { canvas_.setTransparentText(transparent); }
     void setLineWidth(int width) override { canvas_.setLineWidth(width); }
     void setLineSolid() override {}
     void setFontName(const std::string& name) override { canvas_.setFontName(name); }
@@ -141,15 +139,14 @@ public:
     void putImage(int x, int y, const ScreenImage& image) override { canvas_.put(x, y, image); }
 
     PictureId loadPicture(const std::string& fileName) override;
-    void drawPicture(PictureId picture, double x, double y, double width,
-                     double height) override;
+    void drawPicture(PictureId picture, double x, double y, double width, double height) override;
     void releasePicture(PictureId picture) override;
 
     int messageBox(int style, const std::string& text, int defaultButton,
                    const std::string& captions) override;
 
-    void createSlider(const std::string& name, const std::string& caption, int x, int y,
-                      int width, int height) override;
+    void createSlider(const std::string& name, const std::string& caption, int x, int y, int width,
+                      int height) override;
     void setSliderRange(const std::string& name, int minimum, int maximum) override;
     void setSliderValue(const std::string& name, int value) override;
     int sliderValue(const std::string& name) const override;
