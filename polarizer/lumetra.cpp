@@ -10,26 +10,6 @@ namespace {
 const std::string WINDOW_TITLE = "LUMETRA  -  PHOTONEN BEI POLARISATOREN";
 constexpr size_t WINDOW_TITLE_WIDTH = 64;
 
-// Menu item numbers, as the dispatcher tests them.
-enum Item {
-    QUIT = 1,
-    INFO = 3,
-    AUTHOR = 4,
-    FIRST_EXPERIMENT = 7,
-    LAST_EXPERIMENT = 13,
-    RESET = 16,
-    SNAIL_PACE = 18,
-    NORMAL_PACE = 19,
-    JET_PACE = 20,
-    PHOTON_PICTURE = 21,
-    SOUND = 22,
-    THEORY = 25,
-    OPERATION = 26,
-    INDETERMINACY = 28,
-    COMPLEMENTARITY = 29,
-    REPRODUCIBLE = 30,
-};
-
 std::string padded(std::string text, size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
@@ -103,6 +83,7 @@ void Lumetra::shutDown() {
 }
 
 void Lumetra::Win_0_MenuEvent(int& item) {
+    using namespace lumetra_menu;
     platform.seedFromClock();
     ++shell.menuEventCount;
     interruptFlag = 0;
@@ -122,16 +103,16 @@ void Lumetra::Win_0_MenuEvent(int& item) {
         platform.clearWindow();
         resetItem();
         break;
-    case SNAIL_PACE:
+    case SNAIL:
         setTempo(5.0);
         break;
-    case NORMAL_PACE:
+    case NORMAL:
         setTempo(1.0);
         break;
-    case JET_PACE:
+    case JET:
         setTempo(0.05);
         break;
-    case PHOTON_PICTURE:
+    case PICTURE:
         togglePhotonPicture();
         break;
     case SOUND:
@@ -154,8 +135,7 @@ void Lumetra::Win_0_MenuEvent(int& item) {
         showTheoryReproducibility();
         break;
     default:
-        if (item >= FIRST_EXPERIMENT && item <= LAST_EXPERIMENT)
-            enterExperiment(item - FIRST_EXPERIMENT + 1);
+        if (item >= EXP1 && item <= EXP7) enterExperiment(item - EXP1 + 1);
         break;
     }
 }

@@ -18,6 +18,33 @@ namespace lab {
 
 inline constexpr Colour ORANGE = 0x00B4FF; // the source disc
 
+// Item numbers of the menu entries, as the dispatcher tests them.
+namespace lumetra_menu {
+enum Item : int {
+    QUIT = 1,
+    INFO = 3,
+    AUTHOR = 4,
+    EXP1 = 7,
+    EXP2 = 8,
+    EXP3 = 9,
+    EXP4 = 10,
+    EXP5 = 11,
+    EXP6 = 12,
+    EXP7 = 13,
+    RESET = 16,
+    SNAIL = 18,
+    NORMAL = 19,
+    JET = 20,
+    PICTURE = 21,
+    SOUND = 22,
+    THEORY = 25,
+    OPERATION = 26,
+    INDETERMINACY = 28,
+    COMPLEMENTARITY = 29,
+    REPRODUCIBLE = 30,
+};
+} // namespace lumetra_menu
+
 inline constexpr int PO = 1;
 inline constexpr int AN = 2;
 inline constexpr int T = 3;

@@ -9,25 +9,9 @@
 #include <cmath>
 
 using namespace lab;
+using namespace lab::lumetra_menu;
 
 namespace {
-
-enum {
-    QUIT = 1,
-    EXP1 = 7,
-    EXP2 = 8,
-    EXP3 = 9,
-    EXP4 = 10,
-    EXP5 = 11,
-    EXP6 = 12,
-    EXP7 = 13,
-    RESET = 16,
-    SNAIL = 18,
-    NORMAL = 19,
-    JET = 20,
-    PICTURE = 21,
-    SOUND = 22
-};
 
 const char* const SPECULATION_CAPTIONS = "abschalten | nicht abschalten";
 

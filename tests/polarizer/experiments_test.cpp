@@ -9,23 +9,9 @@
 #include <set>
 
 using namespace lab;
+using namespace lab::lumetra_menu;
 
 namespace {
-
-enum {
-    QUIT = 1,
-    EXP1 = 7,
-    EXP2 = 8,
-    EXP3 = 9,
-    EXP4 = 10,
-    EXP5 = 11,
-    EXP6 = 12,
-    EXP7 = 13,
-    SNAIL = 18,
-    NORMAL = 19,
-    JET = 20,
-    PICTURE = 21
-};
 
 const std::string FATE = "Wurde das 'Schicksal' des Photons an AN durch PO bestimmt ?";
 const std::string PREDICTION =

@@ -5,25 +5,9 @@
 #include <gtest/gtest.h>
 
 using namespace lab;
+using namespace lab::lumetra_menu;
 
 namespace {
-
-enum {
-    QUIT = 1,
-    INFO = 3,
-    AUTHOR = 4,
-    RESET = 16,
-    SNAIL = 18,
-    NORMAL = 19,
-    JET = 20,
-    PICTURE = 21,
-    SOUND = 22,
-    THEORY = 25,
-    OPERATION = 26,
-    INDET = 28,
-    COMPL = 29,
-    REPRO = 30
-};
 
 // Presses Return often enough to get through the three waits of the start-up.
 void passStartUp(FakePlatform& fake) {
@@ -146,9 +130,10 @@ TEST(LumetraMenu, DeskAndHelpEntriesOpenTheirPages) {
         {THEORY, 19, " Es geht um das Verhalten von Photonen an Polarisatoren."},
         {OPERATION, 19,
          " - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!"},
-        {INDET, 19, " Be-stimmtheit / Un-be-stimmtheit"},
-        {COMPL, 19, " Eine Messgröße ist ohne eine Messung i.A. un-be-stimmt. Durch eine "},
-        {REPRO, 19, " Vernünftige Messungen müssen reproduzierbar sein. Sonst kann man"},
+        {INDETERMINACY, 19, " Be-stimmtheit / Un-be-stimmtheit"},
+        {COMPLEMENTARITY, 19,
+         " Eine Messgröße ist ohne eine Messung i.A. un-be-stimmt. Durch eine "},
+        {REPRODUCIBLE, 19, " Vernünftige Messungen müssen reproduzierbar sein. Sonst kann man"},
         {AUTHOR, 147, nullptr},
     };
     for (const Case& c : cases) {
