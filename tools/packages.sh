@@ -5,7 +5,7 @@
 set -euo pipefail
 
 run_packages=(qt6-base-dev qt6-multimedia-dev cmake g++ make fonts-liberation)
-test_packages=(libgtest-dev xvfb xauth xdotool python3-pil fonts-dejavu-core)
+test_packages=(libgtest-dev xvfb xauth xdotool python3-pil fonts-dejavu-core clang-format)
 
 wanted=("${run_packages[@]}")
 if [ "${1:-run}" = test ]; then wanted+=("${test_packages[@]}"); fi
