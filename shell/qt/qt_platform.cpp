@@ -416,7 +416,10 @@ void QtPlatform::processEvents() {
 }
 
 void QtPlatform::sleepUntil(Clock::time_point deadline, const std::function<bool()>& stop) {
-    repaint(true);
+    // What a pause is for is on the screen while it lasts; a pause shorter than the repaint
+    // interval is too short to be seen and repaints as a loop without pauses does, so that
+    // a fast run of short steps does not queue a repaint at every step.
+    repaint(deadline - Clock::now() >= REPAINT_INTERVAL);
     for (;;) {
         pumpEvents();
         if (stop()) return;

@@ -236,12 +236,12 @@ protected:
 
 TEST_F(QtPlatformTest, DrawingRepaintsOnlyTheChangedRectangle) {
     platform->clearWindow();
-    platform->wait(1);
+    platform->wait(20);
     PaintSpy spy;
     platform->canvasWidget()->installEventFilter(&spy);
     platform->setColour(0x000000);
     platform->filledRectangle(300, 200, 309, 209);
-    platform->wait(1); // a wait shows everything drawn before it
+    platform->wait(20); // a pause shows everything drawn before it
     platform->canvasWidget()->removeEventFilter(&spy);
     ASSERT_FALSE(spy.painted.isEmpty());
     QRect bounds = spy.painted.boundingRect();
@@ -250,8 +250,22 @@ TEST_F(QtPlatformTest, DrawingRepaintsOnlyTheChangedRectangle) {
     EXPECT_LE(bounds.height(), 20);
 }
 
+TEST_F(QtPlatformTest, PausesTooShortToSeeShareTheirRepaints) {
+    platform->wait(20);
+    PaintSpy spy;
+    platform->canvasWidget()->installEventFilter(&spy);
+    platform->setColour(0x00FF00);
+    platform->filledRectangle(100, 100, 104, 104);
+    platform->wait(2);
+    bool paintedAtOnce = !spy.painted.isEmpty();
+    platform->wait(20); // a pause long enough to see shows it
+    platform->canvasWidget()->removeEventFilter(&spy);
+    EXPECT_FALSE(paintedAtOnce);
+    EXPECT_TRUE(spy.painted.boundingRect().contains(QRect(100, 100, 5, 5)));
+}
+
 TEST_F(QtPlatformTest, ALoopThatNeverWaitsStillGetsRepainted) {
-    platform->wait(1);
+    platform->wait(20);
     PaintSpy spy;
     platform->canvasWidget()->installEventFilter(&spy);
     platform->setColour(0x0000FF);
