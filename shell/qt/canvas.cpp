@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lab {
 
@@ -25,33 +26,48 @@ QPen penFor(Colour colour, int width) {
     return pen;
 }
 
-// A wide line drawn as filled quadrilaterals, one per segment, each reaching half the width
-// beyond its ends (square ends): Qt's general stroker costs several times as much, and the
-// laboratories redraw some thirty wide lines in every pass. Thin lines keep Qt's own fast
-// line drawing.
-void drawWideLines(QPainter& painter, const QPointF* points, int count, Colour colour, int width) {
-    if (width <= 1 || count < 2) {
-        painter.setPen(penFor(colour, 1));
-        if (count == 1)
-            painter.drawPoint(points[0]);
-        else
-            painter.drawPolyline(points, count);
-        return;
+// Fills a convex polygon straight into the image: every pixel whose centre lies inside.
+// The laboratories draw some thirty wide lines in every pass, as one quadrilateral per
+// segment; Qt's stroker, or even a QPainter fill, costs many times as much for such small
+// shapes.
+void fillConvex(QImage& image, const QPointF* p, int n, QRgb rgb) {
+    double minY = p[0].y(), maxY = p[0].y();
+    for (int i = 1; i < n; ++i) {
+        minY = std::min(minY, p[i].y());
+        maxY = std::max(maxY, p[i].y());
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(colour));
-    double half = width / 2.0;
-    for (int i = 1; i < count; ++i) {
-        QPointF a = points[i - 1], b = points[i];
-        QPointF d = b - a;
-        double length = std::hypot(d.x(), d.y());
-        QPointF u = length > 1e-9 ? d / length : QPointF(1, 0);
-        QPointF along = u * half;
-        QPointF across(-along.y(), along.x());
-        const QPointF quad[4] = {a - along + across, b + along + across, b + along - across,
-                                 a - along - across};
-        painter.drawConvexPolygon(quad, 4);
+    int first = std::max(0, static_cast<int>(std::ceil(minY - 0.5)));
+    int last = std::min(image.height() - 1, static_cast<int>(std::ceil(maxY - 0.5)) - 1);
+    for (int y = first; y <= last; ++y) {
+        double yc = y + 0.5;
+        double left = std::numeric_limits<double>::infinity();
+        double right = -left;
+        for (int i = 0, j = n - 1; i < n; j = i++) {
+            const QPointF& a = p[i];
+            const QPointF& b = p[j];
+            if ((a.y() <= yc) == (b.y() <= yc)) continue; // the edge does not cross this row
+            double x = a.x() + (yc - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (left > right) continue;
+        int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
+        int x1 = std::min(image.width() - 1, static_cast<int>(std::ceil(right - 0.5)) - 1);
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = x0; x <= x1; ++x) row[x] = rgb;
     }
+}
+
+// A line `width` pixels wide with square ends: the quadrilateral that reaches half the width
+// beyond both ends and to both sides.
+void fillWideSegment(QImage& image, QPointF a, QPointF b, double width, QRgb rgb) {
+    QPointF d = b - a;
+    double length = std::hypot(d.x(), d.y());
+    QPointF along = (length > 1e-9 ? d / length : QPointF(1, 0)) * (width / 2);
+    QPointF across(-along.y(), along.x());
+    const QPointF quad[4] = {a - along + across, b + along + across, b + along - across,
+                             a - along - across};
+    fillConvex(image, quad, 4, rgb);
 }
 
 QPolygonF toPolygon(const std::vector<PointF>& points) {
@@ -163,9 +179,14 @@ int Canvas::cellWidth() const { return std::max(1, metrics().averageCharWidth())
 int Canvas::cellHeight() const { return std::max(1, metrics().height()); }
 
 void Canvas::line(double x1, double y1, double x2, double y2) {
-    QPainter painter(&image_);
-    const QPointF ends[2] = {QPointF(x1, y1), QPointF(x2, y2)};
-    drawWideLines(painter, ends, 2, colour_, lineWidth_);
+    if (lineWidth_ > 1) {
+        fillWideSegment(image_, QPointF(x1, y1), QPointF(x2, y2), lineWidth_,
+                        toQColor(colour_).rgb());
+    } else {
+        QPainter painter(&image_);
+        painter.setPen(penFor(colour_, 1));
+        painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
     markDirty(QRectF(QPointF(x1, y1), QPointF(x2, y2)), lineWidth_ + 2);
     current_ = {x2, y2};
 }
@@ -177,9 +198,16 @@ void Canvas::lineTo(double x, double y) { line(current_.x, current_.y, x, y); }
 void Canvas::polyline(const std::vector<PointF>& points) {
     if (points.empty()) return;
     QPolygonF polygon = toPolygon(points);
-    QPainter painter(&image_);
-    drawWideLines(painter, polygon.constData(), static_cast<int>(polygon.size()), colour_,
-                  lineWidth_);
+    if (lineWidth_ > 1) {
+        QRgb rgb = toQColor(colour_).rgb();
+        for (qsizetype i = 1; i < polygon.size(); ++i)
+            fillWideSegment(image_, polygon[i - 1], polygon[i], lineWidth_, rgb);
+        if (polygon.size() == 1) fillWideSegment(image_, polygon[0], polygon[0], lineWidth_, rgb);
+    } else {
+        QPainter painter(&image_);
+        painter.setPen(penFor(colour_, 1));
+        painter.drawPolyline(polygon);
+    }
     markDirty(polygon.boundingRect(), lineWidth_ + 2);
     current_ = points.back();
 }

@@ -40,6 +40,8 @@ constexpr auto FINAL_SLEEP = std::chrono::microseconds(2500);
 
 // Longest time that drawing stays off the screen while the program runs without waiting.
 constexpr auto REPAINT_INTERVAL = std::chrono::milliseconds(10);
+// Separate rectangles kept for one repaint; beyond that their bounding box is repainted.
+constexpr size_t MAX_UNPAINTED_RECTS = 24;
 // The most of a late wake-up that the final sleep makes up for.
 constexpr std::int64_t MAX_WAKE_LATENCY_US = 300;
 
@@ -204,8 +206,22 @@ Canvas& QtPlatform::surface() {
 void QtPlatform::flush() {
     QRect changed = canvas_.takeDirty();
     if (changed.isEmpty()) return;
-    if (unpainted_.isEmpty()) firstUnpainted_ = Clock::now();
-    unpainted_ += changed;
+    if (unpainted_.empty()) firstUnpainted_ = Clock::now();
+    // Drawings of one element overlap: they join its rectangle, so that the list stays short
+    // and a pass does not cost the union of a region for every line it draws.
+    for (QRect& r : unpainted_) {
+        if (r.intersects(changed)) {
+            r = r.united(changed);
+            return;
+        }
+    }
+    if (unpainted_.size() >= MAX_UNPAINTED_RECTS) {
+        QRect all = changed;
+        for (const QRect& r : unpainted_) all = all.united(r);
+        unpainted_.assign(1, all);
+        return;
+    }
+    unpainted_.push_back(changed);
 }
 
 void QtPlatform::repaint(bool now) {
@@ -213,11 +229,13 @@ void QtPlatform::repaint(bool now) {
     // which costs more than the drawing itself. Nothing drawn stays off the screen for longer
     // than REPAINT_INTERVAL, and everything is shown before the program sleeps or shows a
     // box, so that the short drawings between two pauses cost one repaint together.
-    if (unpainted_.isEmpty()) return;
+    if (unpainted_.empty()) return;
     auto at = Clock::now();
     if (!now && at - firstUnpainted_ < REPAINT_INTERVAL) return;
-    canvasWidget_->update(unpainted_);
-    unpainted_ = QRegion();
+    QRegion region;
+    for (const QRect& r : unpainted_) region += r;
+    canvasWidget_->update(region);
+    unpainted_.clear();
 }
 
 void QtPlatform::line(double x1, double y1, double x2, double y2) {

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QSlider;
 class QWidget;
@@ -166,7 +167,7 @@ private:
     bool closeRequested_ = false;
     // Changed since the widget was last asked to repaint: the drawings' own rectangles, not
     // their bounding box, so that a pass does not repaint the sliders between them.
-    QRegion unpainted_;
+    std::vector<QRect> unpainted_;
     Clock::time_point firstUnpainted_{};                       // when unpainted_ became non-empty
     mutable Qt::MouseButtons pressedSinceLook_ = Qt::NoButton; // presses on the canvas
     std::int64_t wakeLatencyUs_ = 50; // how late the final sleeps woke up, averaged
