@@ -25,15 +25,19 @@ void Lumetra::makePhotonSprite(int k, double half, double r, double projectionDe
     platform.setColour(SPRITE_COLOUR[k]);
     platform.setLineSolid();
     platform.setLineWidth(1);
+    // The stroke reaches up to 2·half times the projection's stretch (at most 1.03) plus half
+    // its width beyond the centre, a little past the square of 2·half: the background saved
+    // is wider by that much, so that building a sprite never leaves a trace on the screen.
+    const int reach = 2 * h + h / 8 + 3;
     savedBackground =
-        platform.saveImage(SCRATCH - 2 * h, SCRATCH - 2 * h, SCRATCH + 2 * h, SCRATCH + 2 * h);
+        platform.saveImage(SCRATCH - reach, SCRATCH - reach, SCRATCH + reach, SCRATCH + reach);
     platform.disc(SCRATCH, SCRATCH, r);
     platform.setColour(BLACK);
     platform.circle(SCRATCH, SCRATCH, r);
     // The stroke starts at the rim; only its part within `half` ends up in the sprite.
     drawDirectionLine(SCRATCH, SCRATCH, r, 2 * half, projectionDeg, angle, 3, 1, RED);
     sprite[k] = platform.saveImage(SCRATCH - h, SCRATCH - h, SCRATCH + h, SCRATCH + h);
-    platform.putImage(SCRATCH - 2 * h, SCRATCH - 2 * h, savedBackground);
+    platform.putImage(SCRATCH - reach, SCRATCH - reach, savedBackground);
 }
 
 void Lumetra::prepareSprites() {

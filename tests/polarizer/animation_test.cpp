@@ -106,14 +106,27 @@ TEST(PhotonSprite, DiscOutlineAndStrokeOnTheBackgroundAndNoTrace) {
     }
 }
 
+TEST(PhotonSprite, NoDirectionLeavesATrace) {
+    // A stroke along some directions reaches past the square of twice the sprite's half
+    // width (the projection stretches it, and it has a width of its own).
+    for (int size : {1024, 1600}) {
+        Animated a(size, size * 719 / 1024);
+        std::vector<Colour> before = a.fake.screen();
+        for (int degrees = 0; degrees < 360; degrees += 5) {
+            a.lab.makePhotonSprite(PO, a.gx(20), a.gx(10), 30, degreesToAngle(degrees));
+            ASSERT_EQ(a.fake.screen(), before) << size << " " << degrees;
+        }
+    }
+}
+
 TEST(PhotonSprite, ScratchSquareIsClippedAtTheWindowEdge) {
-    // At 1024 pixels the saved square starts at 30 − 40 = −10.
+    // At 1024 pixels the saved square starts left of the window (30 − 40 and a margin).
     Animated a;
     std::vector<Colour> before = a.fake.screen();
     a.lab.makePhotonSprite(AN, a.gx(20), a.gx(10), 30, 0.0);
     EXPECT_EQ(a.fake.screen(), before);
     ASSERT_FALSE(a.fake.puts.empty());
-    EXPECT_EQ(a.fake.puts.back().x, -10);
+    EXPECT_LT(a.fake.puts.back().x, -10);
     // A smaller window keeps the square inside.
     Animated small(640, 450);
     before = small.fake.screen();
