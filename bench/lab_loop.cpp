@@ -44,7 +44,7 @@ double photonRate(lab::Lumetra& lab, int mode, double seconds) {
     QTimer::singleShot(static_cast<int>(1000 + seconds * 1000), [&] {
         double elapsed = std::chrono::duration<double>(Clock::now() - first).count();
         rate = (lab.N - firstN) / elapsed;
-        lab.shell.quitMark.assign(1, '*'); // assign(): GCC 12 warns falsely on = "*" here
+        lab.shell.quitMark = "*";
     });
     while (lab.shell.quitMark.empty()) lab.labLoop();
     return rate;
@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
     {
         auto start = Clock::now();
         double cpuStart = cpuSeconds();
-        QTimer::singleShot(static_cast<int>(seconds / 2 * 1000),
-                           [&] { lab.shell.quitMark.assign(1, '*'); });
+        QTimer::singleShot(static_cast<int>(seconds / 2 * 1000), [&] { lab.shell.quitMark = "*"; });
         lab.labLoop();
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
         std::printf("lab_loop_waiting_cpu_per_wall: %.4f (<= 0.01)\n",
