@@ -11,20 +11,6 @@ const std::string WINDOW_TITLE = "PHOTONEN AM STRAHLTEILER";
 constexpr size_t WINDOW_TITLE_WIDTH = 50;
 constexpr int IDLE_SLICE_MS = 50;
 
-enum Item {
-    QUIT = 1,
-    INFO = 3,
-    AUTHOR = 4,
-    WAVES = 7,
-    HYPOTHESIS = 8,
-    PHOTONS = 9,
-    REPEAT = 10,
-    GRANGIER = 11,
-    THEORY = 14,
-    OPERATION = 15,
-    ENERGY_DISPLAY = 17,
-};
-
 } // namespace
 
 Splitlab::Splitlab(Platform& p) : shell(p, Program::Splitlab), platform(p) {
@@ -105,6 +91,7 @@ void Splitlab::hideSliders() {
 }
 
 void Splitlab::Win_0_MenuEvent(int& item) {
+    using namespace splitlab_menu;
     hideSliders();
     platform.seedFromClock();
     lastMenuItem = item;

@@ -14,6 +14,23 @@ namespace lab {
 
 inline constexpr Colour WAVE_ERASE = 0xFF9966;
 inline constexpr int NO_ITEM = 0;
+
+// Item numbers of the menu entries, as the dispatcher tests them.
+namespace splitlab_menu {
+enum Item : int {
+    QUIT = 1,
+    INFO = 3,
+    AUTHOR = 4,
+    WAVES = 7,
+    HYPOTHESIS = 8,
+    PHOTONS = 9,
+    REPEAT = 10,
+    GRANGIER = 11,
+    THEORY = 14,
+    OPERATION = 15,
+    ENERGY_DISPLAY = 17,
+};
+} // namespace splitlab_menu
 // The hypothesis run, and a repeat of it, sends ten photons: its loop is left when the
 // photon number exceeds this.
 inline constexpr int HYPOTHESIS_PHOTONS = 10;

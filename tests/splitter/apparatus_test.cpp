@@ -211,10 +211,10 @@ TEST_F(SplitlabApparatus, InterruptCheckSeesACommandChosenNow) {
     lab.interruptCheck();
     EXPECT_FALSE(lab.interrupted);
     EXPECT_EQ(lab.lastMenuItem, NO_ITEM);
-    fake.scriptMenu(0, ENERGY);
+    fake.scriptMenu(0, ENERGY_DISPLAY);
     lab.interruptCheck();
     EXPECT_TRUE(lab.interrupted);
-    EXPECT_EQ(lab.lastMenuItem, ENERGY);
+    EXPECT_EQ(lab.lastMenuItem, ENERGY_DISPLAY);
     EXPECT_EQ(lab.energyDisplay, 1.0);
     lab.interruptCheck();
     EXPECT_FALSE(lab.interrupted);

@@ -172,7 +172,7 @@ TEST_F(SplitlabCoincidence, OtherCommandsEndTheTestToo) {
     struct Case {
         int item;
     };
-    for (Case c : {Case{AUTHOR}, Case{ENERGY}, Case{OPERATION}}) {
+    for (Case c : {Case{AUTHOR}, Case{ENERGY_DISPLAY}, Case{OPERATION}}) {
         FakePlatform f;
         Splitlab l(f);
         l.makePhotonSprites();

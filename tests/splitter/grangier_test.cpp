@@ -140,7 +140,7 @@ TEST_F(SplitlabGrangier, EndsOnBothButtonsAKeyOrACommand) {
         int item;
     };
     const Case cases[] = {
-        {MOUSE_BOTH, false, 0}, {0, true, 0}, {0, false, AUTHOR}, {0, false, ENERGY}};
+        {MOUSE_BOTH, false, 0}, {0, true, 0}, {0, false, AUTHOR}, {0, false, ENERGY_DISPLAY}};
     for (const Case& c : cases) {
         FakePlatform f;
         Splitlab l(f);

@@ -115,7 +115,8 @@ TEST_F(SplitlabPhotons, NoHaltBoxAfterAnInterruption) {
     struct Case {
         int item;
     };
-    for (Case c : {Case{ENERGY}, Case{HYPOTHESIS}, Case{WAVES}, Case{REPEAT}, Case{AUTHOR}}) {
+    for (Case c :
+         {Case{ENERGY_DISPLAY}, Case{HYPOTHESIS}, Case{WAVES}, Case{REPEAT}, Case{AUTHOR}}) {
         FakePlatform f;
         Splitlab l(f);
         l.makePhotonSprites();
@@ -151,7 +152,7 @@ TEST_F(SplitlabPhotons, EnergyLabelsOnAndOff) {
         FakePlatform f;
         Splitlab l(f);
         l.makePhotonSprites();
-        int energy = ENERGY, item = c.item;
+        int energy = ENERGY_DISPLAY, item = c.item;
         if (c.on) l.Win_0_MenuEvent(energy);
         EXPECT_EQ(l.energyDisplay, c.on ? 1.0 : -1.0);
         l.Win_0_MenuEvent(item);
@@ -173,7 +174,7 @@ TEST_F(SplitlabPhotons, EnergyLabelsOnAndOff) {
 }
 
 TEST_F(SplitlabPhotons, HypothesisSplitsEveryOneOfItsTenPhotons) {
-    choose(ENERGY);
+    choose(ENERGY_DISPLAY);
     choose(HYPOTHESIS);
     EXPECT_EQ(lab.labMode, 4);
     EXPECT_EQ(lab.countR, 10);

@@ -13,19 +13,7 @@
 
 namespace lab::testing {
 
-enum Item {
-    QUIT = 1,
-    INFO = 3,
-    AUTHOR = 4,
-    WAVES = 7,
-    HYPOTHESIS = 8,
-    PHOTONS = 9,
-    REPEAT = 10,
-    GRANGIER = 11,
-    THEORY = 14,
-    OPERATION = 15,
-    ENERGY = 17,
-};
+using namespace lab::splitlab_menu;
 
 class SplitlabTest : public ::testing::Test {
 protected:

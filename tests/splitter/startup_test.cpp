@@ -5,20 +5,9 @@
 #include <gtest/gtest.h>
 
 using namespace lab;
+using namespace lab::splitlab_menu;
 
 namespace {
-enum {
-    QUIT = 1,
-    INFO = 3,
-    AUTHOR = 4,
-    WAVES = 7,
-    PHOTONS = 9,
-    REPEAT = 10,
-    GRANGIER = 11,
-    THEORY = 14,
-    OPERATION = 15,
-    ENERGY = 17
-};
 
 int dispatch(Splitlab& lab, int item) {
     lab.Win_0_MenuEvent(item);
@@ -74,12 +63,12 @@ TEST(SplitlabMenu, BookkeepingOfEveryCommand) {
     Splitlab lab(fake);
     lab.passLimit = 1000;
     lab.passNo = 3;
-    dispatch(lab, ENERGY);
+    dispatch(lab, ENERGY_DISPLAY);
     EXPECT_EQ(lab.shell.menuEventCount, 1);
-    EXPECT_EQ(lab.lastMenuItem, ENERGY);
+    EXPECT_EQ(lab.lastMenuItem, ENERGY_DISPLAY);
     EXPECT_EQ(lab.passNo, 1000);
     EXPECT_EQ(lab.energyDisplay, 1.0);
-    dispatch(lab, ENERGY);
+    dispatch(lab, ENERGY_DISPLAY);
     EXPECT_EQ(lab.energyDisplay, -1.0);
     EXPECT_FALSE(lab.interrupted);
     dispatch(lab, OPERATION);
@@ -135,6 +124,6 @@ TEST(SplitlabMenu, GrangierEntryAsksForTheVersion) {
     EXPECT_EQ(fake.boxes[1].captions, "5a Test Koinzidenz-Zähler|5b Grangier-Versuch");
     EXPECT_EQ(lab.grangierChoice, 2);
     // The next command sees that the choice changed.
-    dispatch(lab, ENERGY);
+    dispatch(lab, ENERGY_DISPLAY);
     EXPECT_TRUE(lab.interrupted);
 }
