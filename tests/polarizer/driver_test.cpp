@@ -1,7 +1,6 @@
 // The laboratory loop, the experiment entry, the function items and the speculation box,
 // driven through the menu, the sliders, the mouse and the keys as a user drives them.
-#include "fake_platform.h"
-#include "lumetra.h"
+#include "lumetra_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,49 +9,11 @@
 
 using namespace lab;
 using namespace lab::lumetra_menu;
+using lab::testing::Lab;
 
 namespace {
 
-const char* const SPECULATION_CAPTIONS = "abschalten | nicht abschalten";
-
-// A laboratory as the start-up leaves it, run through its loop until "&Quit".
-struct Lab {
-    explicit Lab(bool picture = false) : lab(fake) {
-        fake.setBackground(LIGHT_BLUE);
-        fake.clearWindow();
-        if (!picture) lab.photonPicture = -1;
-    }
-    // Runs the laboratory loop as the main loop does until "&Quit" is chosen at `quitAt`.
-    void runUntil(std::int64_t quitAt) {
-        fake.scriptMenu(quitAt, QUIT);
-        while (!lab.shell.quitRequested()) {
-            fake.processEvents();
-            lab.labLoop();
-        }
-    }
-    // Records N and Z at `atMs`.
-    void sample(std::int64_t atMs, std::int32_t& n, std::int32_t& z) {
-        fake.scriptAction(atMs, [this, &n, &z] {
-            n = lab.N;
-            z = lab.Z;
-        });
-    }
-    long speculationBoxes() const {
-        return std::count_if(fake.boxes.begin(), fake.boxes.end(), [](const FakePlatform::Box& b) {
-            return b.captions == SPECULATION_CAPTIONS;
-        });
-    }
-    long textCount(const std::string& text) const {
-        return std::count(fake.texts.begin(), fake.texts.end(), text);
-    }
-    // Drawings of `text` since the counters were last cleared.
-    long textCountSinceReset(const std::string& text) const {
-        auto reset = std::find(fake.texts.rbegin(), fake.texts.rend(), "0" + std::string(7, ' '));
-        return std::count(fake.texts.rbegin(), reset, text);
-    }
-    FakePlatform fake;
-    Lumetra lab;
-};
+using lab::testing::SPECULATION_CAPTIONS;
 
 double passRate(double degrees) {
     double c = std::cos(degrees * 6.28 / 360);

@@ -1,7 +1,6 @@
 // The guided experiments: what each entry sets and shows, the two versions of experiment 4
 // and the in-run prompts of experiments 5 and 7.
-#include "fake_platform.h"
-#include "lumetra.h"
+#include "lumetra_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,45 +9,13 @@
 
 using namespace lab;
 using namespace lab::lumetra_menu;
+using lab::testing::Lab;
 
 namespace {
 
 const std::string FATE = "Wurde das 'Schicksal' des Photons an AN durch PO bestimmt ?";
 const std::string PREDICTION =
     "Versuchen Sie das weitere 'Schicksal' des Photons an T vorherzusagen!";
-
-struct Lab {
-    explicit Lab(bool picture = false) : lab(fake) {
-        fake.setBackground(LIGHT_BLUE);
-        fake.clearWindow();
-        if (!picture) lab.photonPicture = -1;
-    }
-    void runUntil(std::int64_t quitAt) {
-        fake.scriptMenu(quitAt, QUIT);
-        while (!lab.shell.quitRequested()) {
-            fake.processEvents();
-            lab.labLoop();
-        }
-    }
-    int choose(int item) {
-        lab.Win_0_MenuEvent(item);
-        return item;
-    }
-    long textCount(const std::string& text) const {
-        return std::count(fake.texts.begin(), fake.texts.end(), text);
-    }
-    // Drawings of `text` since the counters were last cleared.
-    long textCountSinceReset(const std::string& text) const {
-        auto reset = std::find(fake.texts.rbegin(), fake.texts.rend(), "0" + std::string(7, ' '));
-        return std::count(fake.texts.rbegin(), reset, text);
-    }
-    // The first drawing of `text`.
-    std::vector<std::string>::const_iterator find(const std::string& text) const {
-        return std::find(fake.texts.begin(), fake.texts.end(), text);
-    }
-    FakePlatform fake;
-    Lumetra lab;
-};
 
 } // namespace
 
