@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 using namespace lab;
@@ -257,6 +258,17 @@ TEST(TitleScreen, SplitlabDrawsItsPanelAndTextsAtTheGridPositionsAndWaits) {
         bool clear = town.x + textWidth(fake, middle, town.text) < promptX || glyphBottom < promptY;
         EXPECT_TRUE(clear) << "town line under the prompt at " << W;
     }
+}
+
+// The credit line on both title screens: the author's name, a comma and the year.
+TEST(TitleScreen, CreditLineCarriesTheAuthorsNameAndAYear) {
+    const std::string credit = CREDIT_LINE;
+    const std::size_t comma = credit.rfind(", ");
+    ASSERT_NE(comma, std::string::npos) << credit;
+    EXPECT_NE(std::string(AUTHOR_NAME).find(credit.substr(0, comma)), std::string::npos) << credit;
+    const std::string year = credit.substr(comma + 2);
+    ASSERT_EQ(year.size(), 4u) << credit;
+    for (char c : year) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << credit;
 }
 
 TEST(TitleScreen, AHeldButtonEndsItAtOnceAndTheTextIsNotLeftTransparent) {
