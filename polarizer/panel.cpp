@@ -94,9 +94,9 @@ void Lumetra::createSliders() {
     for (int k = PO; k <= T; ++k) {
         const std::string digit = std::to_string(k);
         create(angleSlider(k), "&Winkel" + digit, angleSliderRect[k], 360, 30);
+        // An angle slider starts disabled: the control set, or the first angle update that
+        // finds its polarizer in, enables it, so none can be turned before the set-up is done.
         platform.setSliderEnabled(angleSlider(k), false);
-        // The program applies one more operation, with the argument -520, to cmd1w alone. No
-        // operation of our sliders takes such an argument, so it is left out.
         create(switchSlider(k), "&Schalter" + digit, switchSliderRect[k], 1, 1);
         platform.setSliderEnabled(switchSlider(k), true);
         // The extra argument-less operation after creation (on cmd1w and the switches) is

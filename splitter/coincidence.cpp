@@ -23,8 +23,8 @@ void Splitlab::grangierChooser() {
     if (cmd1Created) platform.setSliderVisible("cmd1", false);
     platform.setFontName("times");
     largeFont();
-    // The original switched a setting of some window element here; nothing depends on it,
-    // so it is left out.
+    // The answer picks the part of experiment 5; any other answer runs neither part, so a
+    // box that ends without a choice starts nothing.
     shell.alertText = "Welcher Versuch ?";
     shell.alertButtons = "5a Test Koinzidenz-Zähler|5b Grangier-Versuch";
     grangierChoice = shell.showAlert(2, shell.alertText, 1, shell.alertButtons);
