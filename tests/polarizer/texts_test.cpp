@@ -2,6 +2,9 @@
 #include "alerts.h"
 #include "fake_platform.h"
 #include "lumetra.h"
+#include "lumetra_fixture.h"
+#include "menu.h"
+#include "page_style.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,8 @@
 #include <set>
 
 using namespace lab;
+using lab::testing::PAGE_FORMS_TO_AVOID;
+using lab::testing::PageForm;
 
 namespace {
 
@@ -143,4 +148,96 @@ TEST(LumetraTexts, StartUpShowsTitleNoticeStartPictureAndTheWholeInfoPage) {
     for (const auto& p : fake.pictureLoads) loads.push_back(p.name);
     EXPECT_EQ(loads, (std::vector<std::string>{"forscher1.bmp", "forscher2.jpg", "lumetra1.gif"}));
     EXPECT_EQ(fake.pixel(512, 360), LIGHT_BLUE);
+}
+
+namespace {
+
+const Page& pageNamed(std::string_view name) {
+    for (const Page& page : PAGES)
+        if (page.name == name) return page;
+    ADD_FAILURE() << "no page " << name;
+    return PAGES[0];
+}
+
+std::string shownText(const Page& page) {
+    int result = 0;
+    return showOn(page, result).text;
+}
+
+// A menu entry as the menu bar shows it: without the "&" of its access key.
+std::string menuEntry(int item) {
+    std::string text = readMenuData(LUMETRA_MENU_DATA).at(static_cast<std::size_t>(item));
+    std::erase(text, '&');
+    return text;
+}
+
+class LumetraPageForms : public ::testing::TestWithParam<PageForm> {};
+
+} // namespace
+
+TEST_P(LumetraPageForms, NoPageWritesTheFormAfterItsFixedFirstLine) {
+    const PageForm& form = GetParam();
+    for (const Page& page : PAGES) {
+        int result = 0;
+        std::vector<std::string> lines = showOn(page, result).lines();
+        for (std::size_t i = 2; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].find(form.found), std::string::npos)
+                << page.name << ": " << lines[i] << " (write " << form.instead << ")";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(GermanTypography, LumetraPageForms,
+                         ::testing::ValuesIn(PAGE_FORMS_TO_AVOID),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every turn clears the counters and the slow start needs minutes for a useful count, so
+// the pages that ask for a ratio at fixed angles name the menu entries that speed it up,
+// exactly as the FUNKTION menu shows them.
+namespace {
+struct FastCounting {
+    const char* page;
+};
+void PrintTo(const FastCounting& row, std::ostream* out) { *out << row.page; }
+class LumetraFastCounting : public ::testing::TestWithParam<FastCounting> {};
+} // namespace
+
+TEST_P(LumetraFastCounting, PageNamesTheSpeedAndPictureEntriesOfTheMenu) {
+    const std::string text = shownText(pageNamed(GetParam().page));
+    EXPECT_NE(text.find("„" + menuEntry(lumetra_menu::JET) + "“"), std::string::npos) << text;
+    const std::string picture = menuEntry(lumetra_menu::PICTURE);
+    EXPECT_NE(text.find(picture.substr(0, picture.find(' '))), std::string::npos) << text;
+    EXPECT_NE(text.find("setzt N und Z auf 0"), std::string::npos) << text;
+}
+INSTANTIATE_TEST_SUITE_P(Pages, LumetraFastCounting,
+                         ::testing::Values(FastCounting{"PolarizerAnalyzer"},
+                                           FastCounting{"QuantumEraser"}),
+                         [](const auto& info) { return std::string(info.param.page); });
+
+// The group version of experiment 4 tells the pupils to note their result before they look:
+// the right button or a key shows PO's angle, and it stays until PO is switched out.
+TEST(LumetraTexts, GroupPageTellsTruthfullyHowLongPosAngleStaysShown) {
+    const std::string text = shownText(pageNamed("PolarizationGroup"));
+    EXPECT_NE(text.find("Notieren Sie"), std::string::npos) << text;
+    EXPECT_NE(text.find("bis Sie PO ausschalten"), std::string::npos) << text;
+
+    lab::testing::Lab l;
+    l.fake.answerBoxes({2});
+    l.fake.scriptMenu(100, lumetra_menu::EXP4);
+    l.fake.scriptSlider(200, "cmd1w", 63);
+    l.fake.scriptKey(5'000);
+    const Shell& s = l.lab.shell;
+    const int left = s.gridX(62) + s.gridX(132) - s.gridX(113), top = s.gridY(68);
+    auto angleTextPixels = [&] {
+        int black = 0;
+        for (int y = top; y < top + s.gridY(18); ++y)
+            for (int x = left; x < left + s.gridX(40); ++x) black += l.fake.pixel(x, y) == BLACK;
+        return black;
+    };
+    int shownLater = -1, afterOut = -1;
+    l.fake.scriptAction(9'000, [&] { shownLater = angleTextPixels(); });
+    l.fake.scriptSlider(9'500, "cmd1s", 0);
+    l.fake.scriptAction(12'000, [&] { afterOut = angleTextPixels(); });
+    l.runUntil(13'000);
+    EXPECT_GT(l.textCount("63°   "), 0);
+    EXPECT_GT(shownLater, 10); // four seconds after the key, without a button held
+    EXPECT_EQ(afterOut, 0);
 }

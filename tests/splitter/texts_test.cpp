@@ -1,6 +1,7 @@
 // Every text page of the beam-splitter laboratory, as it is passed to the box.
 #include "alerts.h"
 #include "fake_platform.h"
+#include "page_style.h"
 #include "splitlab.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 using namespace lab;
+using lab::testing::PAGE_FORMS_TO_AVOID;
+using lab::testing::PageForm;
 
 namespace {
 
@@ -81,4 +84,86 @@ TEST(SplitlabTexts, HelpDispatchShowsGrangierAfterInfoForTheory) {
     ASSERT_EQ(fake.boxes.size(), 2u);
     EXPECT_EQ(fake.boxes[0].lines().at(1), PAGES[0].firstLine);
     EXPECT_EQ(fake.boxes[1].lines().at(1), PAGES[1].firstLine);
+}
+
+namespace {
+
+class SplitlabPageForms : public ::testing::TestWithParam<PageForm> {};
+
+} // namespace
+
+TEST_P(SplitlabPageForms, NoPageWritesTheFormAfterItsFixedFirstLine) {
+    const PageForm& form = GetParam();
+    for (const Page& page : PAGES) {
+        FakePlatform fake;
+        Splitlab lab(fake);
+        (lab.*page.show)();
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        std::vector<std::string> lines = fake.boxes[0].lines();
+        for (std::size_t i = 2; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].find(form.found), std::string::npos)
+                << page.name << ": " << lines[i] << " (write " << form.instead << ")";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(GermanTypography, SplitlabPageForms,
+                         ::testing::ValuesIn(PAGE_FORMS_TO_AVOID),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Both parts of experiment 5 are worked with one slider, and 5b sends nothing until it is
+// moved: the Grangier page, which the menu entry shows before the choice, and the operating
+// page name that slider by the caption the part really gives it.
+namespace {
+struct SliderPart {
+    const char* name;
+    int choice;         // button of the chooser: 1 = 5a, 2 = 5b
+    const char* slider; // the control the part creates
+};
+void PrintTo(const SliderPart& row, std::ostream* out) { *out << row.name; }
+class SplitlabSliderPages : public ::testing::TestWithParam<SliderPart> {};
+} // namespace
+
+TEST_P(SplitlabSliderPages, GrangierAndOperatingPagesNameThePartsSlider) {
+    const SliderPart& part = GetParam();
+    FakePlatform fake;
+    Splitlab lab(fake);
+    lab.makePhotonSprites();
+    fake.answerBoxes({1, part.choice});
+    fake.scriptKey(10); // ends the part after its first pass
+    int item = splitlab_menu::GRANGIER;
+    lab.Win_0_MenuEvent(item);
+    ASSERT_GE(fake.boxes.size(), 2u);
+    const std::string grangierPage = fake.boxes[0].text;
+    ASSERT_EQ(fake.boxes[0].lines().at(1), PAGES[1].firstLine);
+    std::string caption = fake.sliders.at(part.slider).caption;
+    std::erase(caption, '&');
+    const std::string quoted = "„" + caption + "“";
+    EXPECT_NE(grangierPage.find(quoted), std::string::npos) << grangierPage;
+
+    lab.showOperationHelp();
+    const std::string operatingPage = fake.boxes.back().text;
+    EXPECT_NE(operatingPage.find(quoted), std::string::npos) << operatingPage;
+}
+INSTANTIATE_TEST_SUITE_P(Parts, SplitlabSliderPages,
+                         ::testing::Values(SliderPart{"TestOfTheCounter", 1, "cmd1"},
+                                           SliderPart{"GrangierRun", 2, "cmd2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The Grangier page gives the task of the measurement run by the name its label shows.
+TEST(SplitlabTexts, GrangierPageAsksHowManyCoincidencesTheMeasurementRunCounts) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    lab.makePhotonSprites();
+    fake.answerBoxes({1, 2});
+    fake.scriptSlider(500, "cmd2", 100); // from "Start ?" to the measurement run
+    fake.scriptKey(600);
+    int item = splitlab_menu::GRANGIER;
+    lab.Win_0_MenuEvent(item);
+    ASSERT_FALSE(fake.boxes.empty());
+    std::string label;
+    for (const std::string& t : fake.texts)
+        if (t.rfind("Messlauf", 0) == 0) label = t.substr(0, t.find_last_not_of(' ') + 1);
+    ASSERT_FALSE(label.empty());
+    EXPECT_NE(fake.boxes[0].text.find("Wie viele Koinzidenzen zählt der " + label + "?"),
+              std::string::npos)
+        << fake.boxes[0].text;
 }
