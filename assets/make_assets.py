@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""Draws the pictures and click sounds of lumetra and splitlab.
+"""Draws the pictures, click sounds and icons of lumetra and splitlab.
 
 Usage (Debian's interpreter, which has python3-pil and fonts-dejavu-core):
 
     /usr/bin/python3 assets/make_assets.py [OUTPUT_FOLDER]
 
-Without an argument the files are written beside this script.  Every run
-writes the same bytes: nothing depends on the clock, on random seeds or on
-the machine beyond Pillow, FreeType and the DejaVu fonts.
+Without an argument the files are written beside this script, the icons in
+icons/hicolor/ as the icon theme lays them out (scalable/apps/NAME.svg and
+SIZExSIZE/apps/NAME.png).  Every run writes the same bytes: nothing depends
+on the clock, on random seeds or on the machine beyond Pillow, FreeType and
+the DejaVu fonts.
 
 The beam-splitter pictures are drawn for the picture rectangle of splitlab,
 design (4, 4) of size 312 x 192 on the 320 x 200 grid, with 4 picture pixels
@@ -763,6 +765,180 @@ def draw_forscher2(path):
 
 
 # ---------------------------------------------------------------------------
+# Program icons: one drawing per program on a 256-unit square, written as SVG and drawn
+# as PNG at the hicolor theme's sizes from the same shapes.
+
+ICON_UNITS = 256
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+ICON_SUPERSAMPLING = 4
+
+ICON_INK = (30, 32, 44)
+
+
+def lumetra_icon():
+    """A polarizer ring on the bench between source and counter, a photon behind it."""
+    def on_beam(x):
+        return (x, 104 + (x - 40) * 48 / 176)
+
+    axis = (0.344, -0.939)  # the polarizer's transmission direction, about 20 degrees
+    photon = on_beam(174)
+    before = on_beam(80)
+    return [
+        ("rrect", (8, 8, 248, 248), 44, LIGHT_BLUE, (20, 40, 120), 8),
+        ("line", [(40, 104), (216, 152)], ICON_INK, 10),
+        ("circle", (40, 104), 22, ORANGE, ICON_INK, 6),
+        ("circle", (216, 152), 22, RED, ICON_INK, 6),
+        ("circle", before, 11, (255, 240, 200), ICON_INK, 4),
+        ("ellipse", (128, 128), (30, 78), YELLOW, ICON_INK, 8),
+        ("line", [(128 - axis[0] * 58, 128 - axis[1] * 58),
+                  (128 + axis[0] * 58, 128 + axis[1] * 58)], (170, 140, 0), 6),
+        ("line", [(128 + axis[0] * 74, 128 + axis[1] * 74),
+                  (128 + axis[0] * 100, 128 + axis[1] * 100)], RED, 12),
+        ("circle", photon, 12, BLUE, ICON_INK, 4),
+        ("line", [(photon[0] - axis[0] * 20, photon[1] - axis[1] * 20),
+                  (photon[0] + axis[0] * 20, photon[1] + axis[1] * 20)], ICON_INK, 4),
+    ]
+
+
+def splitlab_icon():
+    """Light from a source meets a 45-degree splitter plate; one photon leaves to the right."""
+    glow = (255, 222, 120)
+    return [
+        ("rrect", (8, 8, 248, 248), 44, PROMPT_BLUE, (10, 50, 110), 8),
+        ("line", [(50, 150), (128, 150)], glow, 14),
+        ("line", [(128, 150), (128, 62)], glow, 14),
+        ("line", [(128, 150), (196, 150)], glow, 14),
+        ("line", [(50, 150), (128, 150), (128, 62)], WHITE, 5),
+        ("line", [(128, 150), (196, 150)], WHITE, 5),
+        ("rrect", (18, 124, 50, 176), 8, METAL, ICON_INK, 5),
+        ("rrect", (104, 20, 152, 58), 8, CASING, ICON_INK, 5),
+        ("rrect", (116, 54, 140, 66), 3, WINDOW, ICON_INK, 3),
+        ("rrect", (202, 126, 240, 174), 8, CASING, ICON_INK, 5),
+        ("rrect", (194, 138, 206, 162), 3, WINDOW, ICON_INK, 3),
+        ("polygon", [(100, 178), (156, 122), (166, 132), (110, 188)], GLASS,
+         (40, 90, 130), 5),
+        ("circle", (172, 150), 13, RED, WHITE, 4),
+    ]
+
+
+ICONS = {"lumetra": lumetra_icon, "splitlab": splitlab_icon}
+
+
+def svg_number(v):
+    text = "%.2f" % v
+    return text.rstrip("0").rstrip(".") if "." in text else text
+
+
+def svg_colour(c):
+    return "#%02x%02x%02x" % c
+
+
+def svg_paint(fill, stroke, width):
+    paint = 'fill="%s"' % (svg_colour(fill) if fill else "none")
+    if stroke:
+        paint += ' stroke="%s" stroke-width="%s"' % (svg_colour(stroke), svg_number(width))
+    return paint
+
+
+def icon_svg(shapes, title):
+    n = svg_number
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
+             'viewBox="0 0 %d %d">' % ((ICON_UNITS,) * 4),
+             "  <title>%s</title>" % title,
+             '  <g stroke-linecap="round" stroke-linejoin="round">']
+    for shape in shapes:
+        kind = shape[0]
+        if kind == "rrect":
+            _, (x0, y0, x1, y1), r, fill, stroke, width = shape
+            lines.append('    <rect x="%s" y="%s" width="%s" height="%s" rx="%s" %s/>' % (
+                n(x0), n(y0), n(x1 - x0), n(y1 - y0), n(r), svg_paint(fill, stroke, width)))
+        elif kind == "circle":
+            _, (cx, cy), r, fill, stroke, width = shape
+            lines.append('    <circle cx="%s" cy="%s" r="%s" %s/>' % (
+                n(cx), n(cy), n(r), svg_paint(fill, stroke, width)))
+        elif kind == "ellipse":
+            _, (cx, cy), (rx, ry), fill, stroke, width = shape
+            lines.append('    <ellipse cx="%s" cy="%s" rx="%s" ry="%s" %s/>' % (
+                n(cx), n(cy), n(rx), n(ry), svg_paint(fill, stroke, width)))
+        elif kind == "polygon":
+            _, points, fill, stroke, width = shape
+            lines.append('    <polygon points="%s" %s/>' % (
+                " ".join("%s,%s" % (n(x), n(y)) for x, y in points),
+                svg_paint(fill, stroke, width)))
+        elif kind == "line":
+            _, points, colour, width = shape
+            lines.append('    <polyline points="%s" %s/>' % (
+                " ".join("%s,%s" % (n(x), n(y)) for x, y in points),
+                svg_paint(None, colour, width)))
+    lines += ["  </g>", "</svg>", ""]
+    return "\n".join(lines)
+
+
+def icon_png(shapes, size):
+    """The shapes at `size` pixels: strokes centred on the outline, as SVG draws them."""
+    ss = ICON_SUPERSAMPLING
+    k = size * ss / ICON_UNITS
+    # Transparent pixels carry the background's colour, so the edges do not darken when the
+    # supersampled drawing is reduced.
+    background = shapes[0][3]
+    image = Image.new("RGBA", (size * ss, size * ss), background + (0,))
+    draw = ImageDraw.Draw(image)
+
+    def pt(x, y):
+        return (x * k, y * k)
+
+    def round_line(points, colour, width):
+        pts = [pt(x, y) for x, y in points]
+        w = width * k
+        draw.line(pts, fill=colour, width=max(1, round(w)), joint="curve")
+        for x, y in pts:
+            draw.ellipse([x - w / 2, y - w / 2, x + w / 2, y + w / 2], fill=colour)
+
+    for shape in shapes:
+        kind = shape[0]
+        if kind == "rrect":
+            _, (x0, y0, x1, y1), r, fill, stroke, width = shape
+            h = width / 2 if stroke else 0
+            if stroke:
+                draw.rounded_rectangle([pt(x0 - h, y0 - h), pt(x1 + h, y1 + h)],
+                                       radius=(r + h) * k, fill=stroke)
+            draw.rounded_rectangle([pt(x0 + h, y0 + h), pt(x1 - h, y1 - h)],
+                                   radius=max(0, r - h) * k, fill=fill)
+        elif kind in ("circle", "ellipse"):
+            _, (cx, cy), radii, fill, stroke, width = shape
+            rx, ry = (radii, radii) if kind == "circle" else radii
+            h = width / 2 if stroke else 0
+            if stroke:
+                draw.ellipse([pt(cx - rx - h, cy - ry - h), pt(cx + rx + h, cy + ry + h)],
+                             fill=stroke)
+            draw.ellipse([pt(cx - rx + h, cy - ry + h), pt(cx + rx - h, cy + ry - h)],
+                         fill=fill)
+        elif kind == "polygon":
+            _, points, fill, stroke, width = shape
+            draw.polygon([pt(x, y) for x, y in points], fill=fill)
+            if stroke:
+                round_line(points + [points[0]], stroke, width)
+        elif kind == "line":
+            _, points, colour, width = shape
+            round_line(points, colour, width)
+    return image.reduce(ss)
+
+
+def draw_icons(folder):
+    """The hicolor theme's folders: scalable/apps/NAME.svg and SIZExSIZE/apps/NAME.png."""
+    for name, shapes_of in ICONS.items():
+        shapes = shapes_of()
+        scalable = folder / "scalable" / "apps"
+        scalable.mkdir(parents=True, exist_ok=True)
+        (scalable / (name + ".svg")).write_text(icon_svg(shapes, name), encoding="utf-8")
+        for size in ICON_SIZES:
+            apps = folder / ("%dx%d" % (size, size)) / "apps"
+            apps.mkdir(parents=True, exist_ok=True)
+            icon_png(shapes, size).save(apps / (name + ".png"), format="PNG", optimize=False)
+
+
+# ---------------------------------------------------------------------------
 # Click sounds
 
 
@@ -811,6 +987,7 @@ def main():
     draw_grangier(out / "grangier2.gif", coincidence_test=True)
     click(out / "knack.wav", 22050, 30, 2300.0, 4.0, seed=20231)
     click(out / "knack2.wav", 22050, 26, 1150.0, 5.0, seed=7717, second_tick_ms=7.0)
+    draw_icons(out / "icons" / "hicolor")
 
 
 if __name__ == "__main__":

@@ -3,12 +3,14 @@
 // program's opaque text backgrounds and erase steps use.
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +34,25 @@ const std::vector<std::string> PICTURES = {
     "lumetra1.gif", "forscher1.bmp", "forscher2.jpg", "bild3b.gif",    "bild3b2.gif",  "bild4.gif",
     "bild3c.gif",   "koinz.gif",     "koinz2.gif",    "grangier1.gif", "grangier2.gif"};
 const std::vector<std::string> SOUNDS = {"knack.wav", "knack2.wav"};
+const std::vector<std::string> ICON_PROGRAMS = {"lumetra", "splitlab"};
+const std::vector<int> ICON_SIZES = {16, 24, 32, 48, 64, 128, 256};
+
+// The icon theme's files, as the generator lays them out under icons/hicolor/.
+std::string pngIconPath(const std::string& program, int size) {
+    const std::string side = std::to_string(size);
+    return "icons/hicolor/" + side + "x" + side + "/apps/" + program + ".png";
+}
+std::string svgIconPath(const std::string& program) {
+    return "icons/hicolor/scalable/apps/" + program + ".svg";
+}
+std::vector<std::string> iconFiles() {
+    std::vector<std::string> files;
+    for (const auto& program : ICON_PROGRAMS) {
+        files.push_back(svgIconPath(program));
+        for (int size : ICON_SIZES) files.push_back(pngIconPath(program, size));
+    }
+    return files;
+}
 
 QString assetPath(const std::string& name) {
     return QDir(QStringLiteral(LAB_ASSET_DIR)).filePath(QString::fromStdString(name));
@@ -292,6 +313,66 @@ TEST(AssetsTest, theTwoSensorsSoundDifferent) {
     EXPECT_NE(readWav("knack.wav").data, readWav("knack2.wav").data);
 }
 
+struct IconCase {
+    std::string program;
+    int size;
+};
+
+class PngIcon : public ::testing::TestWithParam<IconCase> {};
+
+// Square at its folder's size, a rounded tile: clear in the corners, solid in the middle
+// and along the middle of each edge, so that it reads on light and dark panels alike.
+TEST_P(PngIcon, isARoundedTileOfItsFolderSize) {
+    const IconCase& c = GetParam();
+    QImageReader reader(assetPath(pngIconPath(c.program, c.size)));
+    EXPECT_EQ(reader.format(), QByteArray("png"));
+    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    ASSERT_EQ(image.size(), QSize(c.size, c.size));
+    const int last = c.size - 1, middle = c.size / 2;
+    for (QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
+        EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << "corner " << corner.x() << "," << corner.y();
+    const int inset = std::max(1, c.size / 16);
+    for (QPoint solid : {QPoint(middle, middle), QPoint(middle, inset), QPoint(inset, middle),
+                         QPoint(middle, last - inset), QPoint(last - inset, middle)})
+        EXPECT_EQ(qAlpha(image.pixel(solid)), 255) << "point " << solid.x() << "," << solid.y();
+}
+
+std::vector<IconCase> pngIconCases() {
+    std::vector<IconCase> cases;
+    for (const auto& program : ICON_PROGRAMS)
+        for (int size : ICON_SIZES) cases.push_back({program, size});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Theme, PngIcon, ::testing::ValuesIn(pngIconCases()), [](const auto& info) {
+    return info.param.program + "_" + std::to_string(info.param.size);
+});
+
+class SvgIcon : public ::testing::TestWithParam<std::string> {};
+
+// A well-formed SVG document on the 256-unit square that the PNG sizes are drawn from.
+TEST_P(SvgIcon, isAWellFormedSquareDrawing) {
+    QFile file(assetPath(svgIconPath(GetParam())));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.name().toString().toStdString(), "svg");
+    EXPECT_EQ(xml.namespaceUri().toString().toStdString(), "http://www.w3.org/2000/svg");
+    EXPECT_EQ(xml.attributes().value("viewBox").toString().toStdString(), "0 0 256 256");
+    int shapes = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() != u"title" &&
+            xml.name() != u"g")
+            ++shapes;
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GE(shapes, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Theme, SvgIcon, ::testing::ValuesIn(ICON_PROGRAMS),
+                         [](const auto& info) { return info.param; });
+
 // The generator draws every file anew; it must reproduce the committed bytes exactly.
 // It needs Debian's interpreter with Pillow and the DejaVu fonts.
 TEST(AssetsTest, generatorReproducesTheCommittedFiles) {
@@ -313,7 +394,13 @@ TEST(AssetsTest, generatorReproducesTheCommittedFiles) {
 
     std::vector<std::string> files = PICTURES;
     files.insert(files.end(), SOUNDS.begin(), SOUNDS.end());
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), qsizetype(files.size()));
+    const std::vector<std::string> icons = iconFiles();
+    files.insert(files.end(), icons.begin(), icons.end());
+    qsizetype written = 0;
+    for (QDirIterator it(out.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();
+         it.next())
+        ++written;
+    EXPECT_EQ(written, qsizetype(files.size()));
     for (const auto& name : files) {
         SCOPED_TRACE(name);
         QFile committed(assetPath(name));
