@@ -1,7 +1,9 @@
 #include "qt_platform.h"
 
+#include "asset_folder.h"
 #include "canvas_widget.h"
 #include "message_box.h"
+#include "program_icon.h"
 #include "sound.h"
 
 #include <QAction>
@@ -63,7 +65,7 @@ QString menuTitle(const std::string& s) {
 } // namespace
 
 QtPlatform::QtPlatform(const std::string& assetFolder)
-    : assetFolder_(assetFolder.empty() ? QCoreApplication::applicationDirPath()
+    : assetFolder_(assetFolder.empty() ? findAssetFolder(QCoreApplication::applicationDirPath())
                                        : fromUtf8(assetFolder)),
       programName_(QCoreApplication::applicationName().toStdString()), start_(Clock::now()),
       canvas_(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT, DEFAULT_BACKGROUND),
@@ -75,6 +77,12 @@ QtPlatform::QtPlatform(const std::string& assetFolder)
     // shortest pauses of the laboratories.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
+
+    // The desktop finds the program's menu entry, and with it its name and icon, by the
+    // entry's file name; the built-in icon serves where no entry is installed.
+    QGuiApplication::setDesktopFileName(QString::fromStdString(programName_));
+    QIcon icon = programIcon(QString::fromStdString(programName_));
+    if (!icon.isNull()) QGuiApplication::setWindowIcon(icon);
 
     canvasWidget_ = new CanvasWidget(canvas_);
     canvasWidget_->onKey = [this](const std::string& key) {

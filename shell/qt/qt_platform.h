@@ -35,7 +35,7 @@ class SoundBank;
 class QtPlatform : public Platform {
 public:
     // Needs a QApplication. Pictures and sounds are read from `assetFolder`, by default the
-    // program's own folder.
+    // one findAssetFolder() finds for the program.
     explicit QtPlatform(const std::string& assetFolder = {});
     ~QtPlatform() override;
     QtPlatform(const QtPlatform&) = delete;
