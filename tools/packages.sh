@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when they are missing.
-#   packages.sh run    what building and starting the programs needs
-#   packages.sh test   that, plus what the tests need
+#   packages.sh run       what building and starting the programs needs
+#   packages.sh package   that, plus what making the Debian package needs
+#   packages.sh test      all of that, plus what the tests need
 set -euo pipefail
 
 run_packages=(qt6-base-dev qt6-multimedia-dev cmake g++ make fonts-liberation)
-test_packages=(libgtest-dev xvfb xauth xdotool python3-pil fonts-dejavu-core clang-format)
+package_packages=(dpkg-dev file)
+test_packages=(libgtest-dev xvfb xauth xdotool x11-utils python3-pil fonts-dejavu-core
+    clang-format lintian desktop-file-utils appstream)
 
 wanted=("${run_packages[@]}")
-if [ "${1:-run}" = test ]; then wanted+=("${test_packages[@]}"); fi
+case "${1:-run}" in
+run) ;;
+package) wanted+=("${package_packages[@]}") ;;
+test) wanted+=("${package_packages[@]}" "${test_packages[@]}") ;;
+*) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do
