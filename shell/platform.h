@@ -104,6 +104,8 @@ public:
 
     // --- modal message box ----------------------------------------------------------------
     // Lines and captions separated by "|"; returns the number of the pressed button from 1.
+    // A close request ends an open box, and after one no box is shown: the answer is then the
+    // default button, as for a box closed without a button.
     virtual int messageBox(int style, const std::string& text, int defaultButton,
                            const std::string& captions) = 0;
 

@@ -2,9 +2,13 @@
 
 #include "alerts.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -44,15 +48,91 @@ private:
     bool sized_ = false;
 };
 
+// Keeps the box in front of its window and the user's input away from everything but the box,
+// as a modal box would. Qt's own modality is not used: it also drops the close requests of
+// the window beneath, and a request to close the program must end the box, not be lost.
+class BoxGuard : public QObject {
+public:
+    BoxGuard(QDialog& box, QWidget* owner) : box_(box), owner_(owner) {
+        qApp->installEventFilter(this);
+        if (owner_) owner_->installEventFilter(this);
+    }
+    ~BoxGuard() override {
+        qApp->removeEventFilter(this);
+        if (owner_) owner_->removeEventFilter(this);
+    }
+    BoxGuard(const BoxGuard&) = delete;
+    BoxGuard& operator=(const BoxGuard&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == owner_ && event->type() == QEvent::Close) {
+            // The window still decides what the request means; the box just ends first.
+            if (box_.isVisible()) box_.close();
+            return false;
+        }
+        if (isInput(event->type())) return !insideBox(watched);
+        if (event->type() == QEvent::WindowActivate && !insideBox(watched) && box_.isVisible())
+            box_.activateWindow();
+        return false;
+    }
+
+private:
+    static bool isInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+    // Widgets of the box and of windows it opens itself (a context menu of its text). Events
+    // for windows, not widgets, pass: each is handed on to a widget, which decides.
+    bool insideBox(QObject* target) const {
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (!widget) return !qobject_cast<QAction*>(target);
+        for (; widget; widget = widget->parentWidget())
+            if (widget == &box_) return true;
+        return false;
+    }
+
+    QDialog& box_;
+    QPointer<QWidget> owner_;
+};
+
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 } // namespace
 
+int defaultAnswer(int defaultButton, const std::string& captions) {
+    return std::clamp(defaultButton, 1, static_cast<int>(splitAtBar(captions).size()));
+}
+
 int showMessageBox(QWidget* parent, int style, const std::string& text, int defaultButton,
                    const std::string& captions) {
     LabMessageBox box(parent);
+    box.setWindowModality(Qt::NonModal); // the guard below keeps input away instead
     box.setWindowTitle(parent ? parent->windowTitle().trimmed() : QString());
     box.setTextFormat(Qt::PlainText);
 
@@ -87,13 +167,22 @@ int showMessageBox(QWidget* parent, int style, const std::string& text, int defa
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         buttons.push_back(box.addButton(shown, QMessageBox::AcceptRole));
     }
-    int count = static_cast<int>(buttons.size());
-    int chosenDefault = std::clamp(defaultButton, 1, count);
+    int chosenDefault = defaultAnswer(defaultButton, captions);
     QPushButton* preset = buttons[static_cast<size_t>(chosenDefault - 1)];
     box.setDefaultButton(preset);
     box.setEscapeButton(preset);
 
-    box.exec();
+    // A menu left open would hold the mouse, which the guard keeps from it.
+    for (QWidget* popup; (popup = QApplication::activePopupWidget()) && popup->close();) {
+    }
+    {
+        BoxGuard guard(box, parent);
+        QEventLoop loop;
+        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+        box.show();
+        box.activateWindow();
+        loop.exec();
+    }
 
     auto clicked = std::find(buttons.begin(), buttons.end(), box.clickedButton());
     if (clicked == buttons.end()) return chosenDefault;

@@ -8,10 +8,14 @@ class QWidget;
 
 namespace lab {
 
-// Shows the box modally over `parent` and returns the number, from 1, of the pressed button.
-// A default button beyond the captions selects the last one; a box closed without a button
-// (Escape, the window's close button) answers with its default button.
+// Shows the box over `parent`, keeps all input away from the rest of the program until it
+// is answered, and returns the number, from 1, of the pressed button. A default button
+// beyond the captions selects the last one; a box closed without a button (Escape, its
+// close button, a close request of `parent`) answers with its default button.
 int showMessageBox(QWidget* parent, int style, const std::string& text, int defaultButton,
                    const std::string& captions);
+
+// The answer of a box that is closed without a button.
+int defaultAnswer(int defaultButton, const std::string& captions);
 
 } // namespace lab

@@ -334,6 +334,8 @@ void QtPlatform::releasePicture(PictureId picture) { pictures_.erase(picture); }
 
 int QtPlatform::messageBox(int style, const std::string& text, int defaultButton,
                            const std::string& captions) {
+    // The program is ending: a box would only hold it up.
+    if (closeRequested_) return defaultAnswer(defaultButton, captions);
     // What is drawn so far is on screen before the box covers it.
     flush();
     repaint(true);

@@ -33,9 +33,15 @@ void pressReturn(QWidget* widget) {
     QCoreApplication::sendEvent(widget, &release);
 }
 
-// Answers a modal box with its default button; returns whether one was open.
+QMessageBox* openBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+// Answers the open box with its default button; returns whether one was open.
 bool answerModalBox() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QMessageBox* box = openBox();
     if (!box) return false;
     QAbstractButton* button = box->defaultButton();
     if (!button && !box->buttons().isEmpty()) button = box->buttons().first();

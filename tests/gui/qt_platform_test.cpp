@@ -23,10 +23,12 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,18 +77,32 @@ void writeWav(const QString& path, int durationMs) {
     file.write(b);
 }
 
-// Runs `action` on the modal box as soon as it is up.
-void whenBoxOpens(std::function<void(QMessageBox*)> action) {
-    auto* timer = new QTimer;
+// The message box on the screen, or none.
+QMessageBox* openBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+// Runs `action` on the box as soon as it is up, while the returned watcher lives.
+[[nodiscard]] std::unique_ptr<QTimer> whenBoxOpens(std::function<void(QMessageBox*)> action) {
+    auto timer = std::make_unique<QTimer>();
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
+    QObject::connect(timer.get(), &QTimer::timeout, [t = timer.get(), action] {
+        QMessageBox* box = openBox();
+        if (!box) return;
+        t->stop();
         action(box);
     });
     timer->start();
+    return timer;
+}
+
+// What the window system sends when the user closes the window (its close button, Alt+F4):
+// unlike QWidget::close(), Qt drops it for a window that a modal window blocks.
+void closeFromTheWindowSystem(QWidget* window) {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle());
 }
 
 std::vector<QPushButton*> boxButtons(QMessageBox* box) {
@@ -289,6 +305,13 @@ TEST_F(QtPlatformTest, CloseEventSetsTheRequestAndTheWindowStays) {
     EXPECT_FALSE(platform->window()->isVisible());
 }
 
+TEST_F(QtPlatformTest, ACloseFromTheWindowSystemSetsTheRequestAndTheWindowStays) {
+    closeFromTheWindowSystem(platform->window());
+    platform->processEvents();
+    EXPECT_TRUE(platform->closeRequested());
+    EXPECT_TRUE(platform->window()->isVisible());
+}
+
 // --- menu bar -----------------------------------------------------------------------------
 
 TEST_F(QtPlatformTest, MenuBarIsBuiltFromMenuTexts) {
@@ -379,7 +402,7 @@ TEST_F(QtPlatformTest, NestedProcessEventsDeliversEachSelectionOnceInOrder) {
 // --- message box --------------------------------------------------------------------------
 
 TEST_F(QtPlatformTest, MessageBoxReturnsThePressedButtonsNumber) {
-    whenBoxOpens([](QMessageBox* box) { boxButtons(box).at(1)->click(); });
+    auto watcher = whenBoxOpens([](QMessageBox* box) { boxButtons(box).at(1)->click(); });
     EXPECT_EQ(platform->messageBox(2, "Welcher Versuch?", 1, "5a|5b|5c"), 2);
 }
 
@@ -388,7 +411,7 @@ TEST_F(QtPlatformTest, MessageBoxShowsLinesAndCaptionsAsWritten) {
     std::vector<QString> captions;
     QMessageBox::Icon icon = QMessageBox::Warning;
     bool wraps = true;
-    whenBoxOpens([&](QMessageBox* box) {
+    auto watcher = whenBoxOpens([&](QMessageBox* box) {
         text = box->text();
         icon = box->icon();
         auto* label = box->findChild<QLabel*>("qt_msgbox_label");
@@ -411,7 +434,7 @@ TEST_F(QtPlatformTest, MessageBoxShowsLinesAndCaptionsAsWritten) {
 TEST_F(QtPlatformTest, MessageBoxDefaultBeyondTheButtonsIsTheLastAndAnswersAClose) {
     QPushButton* preset = nullptr;
     std::vector<QPushButton*> buttons;
-    whenBoxOpens([&](QMessageBox* box) {
+    auto watcher = whenBoxOpens([&](QMessageBox* box) {
         preset = box->defaultButton();
         buttons = boxButtons(box);
         box->close(); // neither button pressed
@@ -422,17 +445,100 @@ TEST_F(QtPlatformTest, MessageBoxDefaultBeyondTheButtonsIsTheLastAndAnswersAClos
 }
 
 TEST_F(QtPlatformTest, MessageBoxEscapePressesTheDefaultButton) {
-    whenBoxOpens([](QMessageBox* box) {
+    auto watcher = whenBoxOpens([](QMessageBox* box) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(box, &escape);
     });
     EXPECT_EQ(platform->messageBox(2, "Frage", 2, "ja|nein|vielleicht"), 2);
 }
 
+// Every kind of box: a close request of the window ends it at once with its default answer.
+struct BoxCase {
+    const char* name;
+    int style;
+    const char* text;
+    int defaultButton;
+    const char* captions;
+    int answer;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
+class CloseDuringABox : public QtPlatformTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(CloseDuringABox, EndsTheBoxAndIsKept) {
+    const BoxCase& c = GetParam();
+    bool boxWasUp = false;
+    auto watcher = whenBoxOpens([&](QMessageBox*) {
+        boxWasUp = true;
+        closeFromTheWindowSystem(platform->window());
+    });
+    // Answers a box that the close request left standing, so that the test ends either way.
+    bool leftStanding = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&] {
+        if (QMessageBox* box = openBox()) {
+            leftStanding = true;
+            boxButtons(box).back()->click();
+        }
+    });
+    fallback.start(3000);
+    int answer = platform->messageBox(c.style, c.text, c.defaultButton, c.captions);
+    EXPECT_TRUE(boxWasUp);
+    EXPECT_FALSE(leftStanding);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_TRUE(platform->closeRequested());
+    EXPECT_EQ(openBox(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStyle, CloseDuringABox,
+    ::testing::Values(BoxCase{"Notice", 1, " Beenden nur mit QUIT!||", 1, " OK ", 1},
+                      BoxCase{"Choice", 2, "Welcher Versuch ?", 1, "5a|5b", 1},
+                      BoxCase{"TextPage", 19, "| Seite| ", 2, "OK", 1},
+                      BoxCase{"TwoButtonPage", 19, "| Seite| ", 2, "a|b", 2},
+                      BoxCase{"Author", 147, "Programmautor:     ", 1, "OK", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QtPlatformTest, NoBoxIsShownOnceTheWindowIsToClose) {
+    closeFromTheWindowSystem(platform->window());
+    platform->processEvents();
+    bool shown = false;
+    auto watcher = whenBoxOpens([&](QMessageBox* box) {
+        shown = true;
+        boxButtons(box).front()->click();
+    });
+    EXPECT_EQ(platform->messageBox(19, "| Seite| ", 2, "erste|zweite|dritte"), 2);
+    platform->wait(30); // time for the watcher to find a box
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(QtPlatformTest, WhileABoxIsUpTheWindowGetsNoInput) {
+    platform->installMenu(MENU);
+    QWindow* handle = platform->window()->windowHandle();
+    QPoint onCanvas = platform->canvasWidget()->mapTo(platform->window(), QPoint(300, 300));
+    QPoint onMenu =
+        mainWindow()->menuBar()->actionGeometry(mainWindow()->menuBar()->actions()[0]).center();
+    bool menuOpened = true;
+    auto watcher = whenBoxOpens([&](QMessageBox* box) {
+        QTest::keyClick(handle, Qt::Key_A);
+        QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, onCanvas);
+        QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, onMenu);
+        menuOpened = QApplication::activePopupWidget() != nullptr;
+        boxButtons(box).front()->click();
+    });
+    platform->messageBox(1, "Notiz", 1, " OK ");
+    EXPECT_FALSE(menuOpened);
+    EXPECT_EQ(platform->nextKey(), "");
+    EXPECT_EQ(platform->mouseButtons(), MOUSE_NONE);
+    EXPECT_FALSE(platform->closeRequested());
+}
+
 TEST_F(QtPlatformTest, MessageBoxLeavesTheDrawingIntact) {
     platform->setColour(0x00FF00);
     platform->filledRectangle(500, 300, 540, 340);
-    whenBoxOpens([](QMessageBox* box) { boxButtons(box).at(0)->click(); });
+    auto watcher = whenBoxOpens([](QMessageBox* box) { boxButtons(box).at(0)->click(); });
     platform->messageBox(147, "Programmautor:     ", 1, "OK");
     platform->processEvents();
     EXPECT_EQ(pixel(520, 320), 0x00FF00u);

@@ -145,6 +145,8 @@ int FakePlatform::messageBox(int style, const std::string& text, int defaultButt
                              const std::string& captions) {
     Box box{style, text, defaultButton, captions, now_, 0};
     int count = static_cast<int>(box.buttons().size());
+    // As on the real window: the program is ending, no box is shown.
+    if (closeRequested_) return std::clamp(defaultButton, 1, std::max(count, 1));
     int answer;
     if (!answers_.empty()) {
         answer = answers_.front();
