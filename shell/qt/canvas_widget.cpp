@@ -87,6 +87,11 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (onMouseRelease) onMouseRelease();
+    QWidget::mouseReleaseEvent(event);
+}
+
 void LabWindow::closeEvent(QCloseEvent* event) {
     if (allowClose_) {
         event->accept();

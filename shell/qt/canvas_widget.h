@@ -24,7 +24,9 @@ public:
     CanvasWidget(Canvas& canvas, QWidget* parent = nullptr);
 
     std::function<void(const std::string&)> onKey;
+    // With the buttons held once the press is done, this one included.
     std::function<void(Qt::MouseButtons)> onMousePress;
+    std::function<void()> onMouseRelease;
 
     QSize sizeHint() const override;
 
@@ -33,6 +35,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     Canvas& canvas_;

@@ -47,6 +47,15 @@ constexpr size_t MAX_UNPAINTED_RECTS = 24;
 // The most of a late wake-up that the final sleep makes up for.
 constexpr std::int64_t MAX_WAKE_LATENCY_US = 300;
 
+// The buttons the laboratories read, and how long a click that no look saw is still reported:
+// one slice of the loops that poll the buttons.
+constexpr Qt::MouseButtons LAB_BUTTONS = Qt::LeftButton | Qt::RightButton;
+constexpr auto UNSEEN_CLICK_LIFETIME = std::chrono::milliseconds(100);
+
+int buttonCount(Qt::MouseButtons buttons) {
+    return ((buttons & Qt::LeftButton) ? 1 : 0) + ((buttons & Qt::RightButton) ? 1 : 0);
+}
+
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -89,10 +98,8 @@ QtPlatform::QtPlatform(const std::string& assetFolder)
         keys_.push_back(key);
         noteInput();
     };
-    canvasWidget_->onMousePress = [this](Qt::MouseButtons buttons) {
-        pressedSinceLook_ |= buttons;
-        noteInput();
-    };
+    canvasWidget_->onMousePress = [this](Qt::MouseButtons heldNow) { notePress(heldNow); };
+    canvasWidget_->onMouseRelease = [this] { unseenClickAt_ = Clock::now(); };
     window_->setCentralWidget(canvasWidget_);
     window_->onKey = canvasWidget_->onKey;
     window_->onCloseRequest = [this] {
@@ -408,11 +415,23 @@ void QtPlatform::focusSlider(const std::string& name) {
 
 // --- input --------------------------------------------------------------------------------
 
+void QtPlatform::notePress(Qt::MouseButtons heldNow) {
+    heldNow &= LAB_BUTTONS;
+    if (heldNow.toInt() && buttonCount(heldNow) >= buttonCount(unseenClick_))
+        unseenClick_ = heldNow;
+    unseenClickAt_ = Clock::now();
+    noteInput();
+}
+
 int QtPlatform::mouseButtons() const {
-    // A click whose press and release fell into one pump of events still counts once, so a
-    // quick click ends a wait for the user as a held button does.
-    Qt::MouseButtons held = QGuiApplication::mouseButtons() | pressedSinceLook_;
-    pressedSinceLook_ = Qt::NoButton;
+    // What is held now. A click whose press and release both fell between two looks still
+    // counts once, so that a quick click ends a wait for the user as a held button does, but
+    // only for a look that comes soon after it: a look much later is about something else.
+    Qt::MouseButtons held = QGuiApplication::mouseButtons() & LAB_BUTTONS;
+    if (unseenClick_.toInt() && Clock::now() - unseenClickAt_ <= UNSEEN_CLICK_LIFETIME &&
+        buttonCount(unseenClick_) > buttonCount(held))
+        held = unseenClick_;
+    unseenClick_ = Qt::NoButton;
     int buttons = MOUSE_NONE;
     if (held & Qt::LeftButton) buttons |= MOUSE_LEFT;
     if (held & Qt::RightButton) buttons |= MOUSE_RIGHT;

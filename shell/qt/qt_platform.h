@@ -148,6 +148,7 @@ private:
     void finalSleep(Clock::time_point deadline);
     void keepClientSize(int width, int height);
     void noteInput() { ++inputCount_; }
+    void notePress(Qt::MouseButtons heldNow);
     QSlider* slider(const std::string& name) const;
 
     QString assetFolder_;
@@ -168,8 +169,11 @@ private:
     // Changed since the widget was last asked to repaint: the drawings' own rectangles, not
     // their bounding box, so that a pass does not repaint the sliders between them.
     std::vector<QRect> unpainted_;
-    Clock::time_point firstUnpainted_{};                       // when unpainted_ became non-empty
-    mutable Qt::MouseButtons pressedSinceLook_ = Qt::NoButton; // presses on the canvas
+    Clock::time_point firstUnpainted_{}; // when unpainted_ became non-empty
+    // The most buttons held together on the canvas since the last look at the buttons, and
+    // when a press or release last changed them: a click too quick for any look to see it.
+    mutable Qt::MouseButtons unseenClick_ = Qt::NoButton;
+    Clock::time_point unseenClickAt_{};
     std::int64_t wakeLatencyUs_ = 50; // how late the final sleeps woke up, averaged
     RandomSource random_;
 };

@@ -1,6 +1,7 @@
 // The Qt adapter on the offscreen platform: back buffer, menus, boxes, sliders, pictures,
 // sounds, close requests, keys and the timing of waits.
 #include "qt_platform.h"
+#include "shell.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -721,28 +722,113 @@ TEST_F(QtPlatformTest, KeysAreQueuedAsText) {
     EXPECT_EQ(platform->nextKey(), "");
 }
 
-TEST_F(QtPlatformTest, MouseButtonsAreReportedAsNoneLeftRightBoth) {
+// Mouse input on the canvas as scripts of steps; a look compares mouseButtons() with the
+// expected state.
+struct MouseStep {
+    enum Kind { PRESS, RELEASE, CLICK, WAIT, LOOK } kind;
+    Qt::MouseButton button = Qt::NoButton; // PRESS, RELEASE, CLICK
+    int value = 0;                         // WAIT: milliseconds; LOOK: expected MouseButtons
+};
+
+MouseStep press(Qt::MouseButton b) { return {MouseStep::PRESS, b, 0}; }
+MouseStep release(Qt::MouseButton b) { return {MouseStep::RELEASE, b, 0}; }
+MouseStep click(Qt::MouseButton b) { return {MouseStep::CLICK, b, 0}; }
+MouseStep pause(int ms) { return {MouseStep::WAIT, Qt::NoButton, ms}; }
+MouseStep look(int expected) { return {MouseStep::LOOK, Qt::NoButton, expected}; }
+
+struct MouseCase {
+    const char* name;
+    std::vector<MouseStep> steps;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* out) { *out << c.name; }
+
+class MouseInput : public QtPlatformTest, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseInput, ReportsWhatIsHeldAndQuickClicksOnce) {
     QWindow* handle = platform->window()->windowHandle();
     ASSERT_NE(handle, nullptr);
     QPoint at = platform->canvasWidget()->mapTo(platform->window(), QPoint(300, 300));
-    EXPECT_EQ(platform->mouseButtons(), MOUSE_NONE);
-    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(platform->mouseButtons(), MOUSE_LEFT);
-    QTest::mousePress(handle, Qt::RightButton, Qt::NoModifier, at);
-    EXPECT_EQ(platform->mouseButtons(), MOUSE_BOTH);
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(platform->mouseButtons(), MOUSE_RIGHT);
-    QTest::mouseRelease(handle, Qt::RightButton, Qt::NoModifier, at);
-    EXPECT_EQ(platform->mouseButtons(), MOUSE_NONE);
+    int lookNo = 0;
+    for (const MouseStep& step : GetParam().steps) {
+        switch (step.kind) {
+        case MouseStep::PRESS:
+            QTest::mousePress(handle, step.button, Qt::NoModifier, at);
+            break;
+        case MouseStep::RELEASE:
+            QTest::mouseRelease(handle, step.button, Qt::NoModifier, at);
+            break;
+        case MouseStep::CLICK:
+            QTest::mouseClick(handle, step.button, Qt::NoModifier, at);
+            break;
+        case MouseStep::WAIT:
+            platform->wait(step.value);
+            break;
+        case MouseStep::LOOK:
+            EXPECT_EQ(platform->mouseButtons(), step.value) << "look " << lookNo;
+            ++lookNo;
+            break;
+        }
+    }
 }
 
-TEST_F(QtPlatformTest, AQuickClickIsSeenOnceByTheNextLook) {
+constexpr Qt::MouseButton L = Qt::LeftButton;
+constexpr Qt::MouseButton R = Qt::RightButton;
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, MouseInput,
+    ::testing::Values(
+        MouseCase{"HeldButtons",
+                  {look(MOUSE_NONE), press(L), look(MOUSE_LEFT), press(R), look(MOUSE_BOTH),
+                   release(L), look(MOUSE_RIGHT), release(R), look(MOUSE_NONE)}},
+        MouseCase{"QuickClickSeenOnceByTheNextLook",
+                  {click(R), look(MOUSE_RIGHT), look(MOUSE_NONE)}},
+        MouseCase{"QuickClickSeenByALookWithinTheSlice",
+                  {click(L), pause(20), look(MOUSE_LEFT), look(MOUSE_NONE)}},
+        MouseCase{"QuickClickForgottenWhenNoLookCameSoon",
+                  {click(L), pause(250), look(MOUSE_NONE)}},
+        MouseCase{"ASeenPressIsNotReportedAgainAfterItsRelease",
+                  {press(L), look(MOUSE_LEFT), release(L), look(MOUSE_NONE)}},
+        MouseCase{"TwoSeparateClicksAreNotBoth",
+                  {click(L), pause(20), click(R), look(MOUSE_RIGHT), look(MOUSE_NONE)}},
+        MouseCase{"ALeftClickThenARightHoldIsNotBoth",
+                  {click(L), press(R), look(MOUSE_RIGHT), release(R), look(MOUSE_NONE)}},
+        MouseCase{"BothHeldTogetherBrieflyAreBothOnce",
+                  {press(L), press(R), release(R), release(L), look(MOUSE_BOTH), look(MOUSE_NONE)}},
+        MouseCase{"AQuickRightClickDuringALeftHoldIsBoth",
+                  {press(L), look(MOUSE_LEFT), click(R), look(MOUSE_BOTH), look(MOUSE_LEFT),
+                   release(L), look(MOUSE_NONE)}},
+        MouseCase{"AnOldClickDoesNotJoinALaterPress",
+                  {click(R), pause(250), press(L), look(MOUSE_LEFT), release(L)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The wait for the user of the pause prompt ("Weiter ?") on the real window.
+TEST_F(QtPlatformTest, AQuickClickEndsTheWaitForTheUser) {
+    Shell shell(*platform, Program::Lumetra);
     QWindow* handle = platform->window()->windowHandle();
-    ASSERT_NE(handle, nullptr);
     QPoint at = platform->canvasWidget()->mapTo(platform->window(), QPoint(300, 300));
-    QTest::mouseClick(handle, Qt::RightButton, Qt::NoModifier, at);
-    EXPECT_EQ(platform->mouseButtons(), MOUSE_RIGHT);
-    EXPECT_EQ(platform->mouseButtons(), MOUSE_NONE);
+    QTimer::singleShot(30, platform->canvasWidget(),
+                       [&] { QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at); });
+    // Ends the wait if the click is missed, so that the test fails instead of hanging.
+    QTimer::singleShot(3000, platform->canvasWidget(),
+                       [&] { QTest::keyClick(platform->canvasWidget(), Qt::Key_Return); });
+    auto start = Clock::now();
+    shell.waitForUser();
+    EXPECT_LT(elapsedMs(start), 2000.0);
+    EXPECT_EQ(platform->nextKey(), "");
+}
+
+TEST_F(QtPlatformTest, AClickLongBeforeTheWaitForTheUserDoesNotEndIt) {
+    Shell shell(*platform, Program::Lumetra);
+    QWindow* handle = platform->window()->windowHandle();
+    QPoint at = platform->canvasWidget()->mapTo(platform->window(), QPoint(300, 300));
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    platform->wait(250); // a pause of the program, in which nothing looks at the buttons
+    QTimer::singleShot(100, platform->canvasWidget(),
+                       [&] { QTest::keyClick(platform->canvasWidget(), Qt::Key_Return); });
+    auto start = Clock::now();
+    shell.waitForUser();
+    EXPECT_GE(elapsedMs(start), 90.0);
 }
 
 TEST_F(QtPlatformTest, WaitForInputReturnsOnAKey) {
