@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace lab {
 
 namespace {
@@ -67,7 +69,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {
-    canvas_.resize(width(), height());
+    // The back buffer only grows: what lies beyond a smaller window comes back when the window
+    // grows again, until the program draws over it.
+    canvas_.resize(std::max(canvas_.width(), width()), std::max(canvas_.height(), height()));
     canvas_.takeDirty(); // a resize repaints the whole widget anyway
     QWidget::resizeEvent(event);
 }

@@ -213,8 +213,10 @@ void QtPlatform::setMenuHandler(std::function<void(int)> handler) {
 // --- drawing ------------------------------------------------------------------------------
 
 Canvas& QtPlatform::surface() {
-    if (canvas_.width() != canvasWidget_->width() || canvas_.height() != canvasWidget_->height())
-        canvas_.resize(canvasWidget_->width(), canvasWidget_->height());
+    // At least the client area; never smaller, so that a shrunk window keeps what lay beyond.
+    if (canvas_.width() < canvasWidget_->width() || canvas_.height() < canvasWidget_->height())
+        canvas_.resize(std::max(canvas_.width(), canvasWidget_->width()),
+                       std::max(canvas_.height(), canvasWidget_->height()));
     return canvas_;
 }
 

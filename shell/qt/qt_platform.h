@@ -135,7 +135,9 @@ private:
         QString name;
     };
 
-    // The canvas follows the widget's size before anything is drawn into it.
+    // The canvas grows with the widget before anything is drawn into it, and never shrinks.
+    // Screen images are clipped at the canvas, so a sprite that a smaller window cuts off is
+    // put back whole.
     Canvas& surface();
     // Asks Qt to repaint what the last drawing call changed.
     void flush();

@@ -167,10 +167,44 @@ TEST_F(QtPlatformTest, ClientSizeFollowsAResizeAndKeepsTheDrawing) {
     platform->window()->resize(600, 400);
     platform->processEvents();
     EXPECT_EQ(platform->clientWidth(), platform->canvasWidget()->width());
+    EXPECT_EQ(platform->clientHeight(), platform->canvasWidget()->height());
     EXPECT_LT(platform->clientWidth(), 1024);
-    EXPECT_EQ(platform->canvas().width(), platform->clientWidth());
-    EXPECT_EQ(platform->canvas().height(), platform->clientHeight());
+    EXPECT_GE(platform->canvas().width(), platform->clientWidth());
+    EXPECT_GE(platform->canvas().height(), platform->clientHeight());
     EXPECT_EQ(pixel(15, 15), 0x0000FFu);
+}
+
+TEST_F(QtPlatformTest, ShrinkingAndGrowingTheWindowKeepsWhatWasDrawn) {
+    platform->setBackground(0xFFFFFF);
+    platform->clearWindow();
+    platform->setColour(0x0000FF);
+    platform->filledRectangle(900, 600, 1000, 700); // beyond the smaller window
+    QSize full = platform->window()->size();
+    platform->window()->resize(500, 350);
+    platform->processEvents();
+    ASSERT_LT(platform->clientWidth(), 900);
+    ASSERT_LT(platform->clientHeight(), 600);
+    platform->setColour(0x00FF00);
+    platform->filledRectangle(10, 10, 20, 20); // drawing at the small size
+    platform->window()->resize(full);
+    platform->processEvents();
+    ASSERT_EQ(platform->clientWidth(), 1024);
+    ASSERT_EQ(platform->clientHeight(), 719);
+    EXPECT_EQ(pixel(950, 650), 0x0000FFu);
+    EXPECT_EQ(pixel(15, 15), 0x00FF00u);
+    QImage shown = platform->canvasWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(950, 650), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(15, 15), QColor(0, 255, 0));
+
+    // Until the program draws over it: a cleared window is clear beyond the small size too.
+    platform->window()->resize(500, 350);
+    platform->processEvents();
+    platform->clearWindow();
+    platform->window()->resize(full);
+    platform->processEvents();
+    EXPECT_EQ(pixel(950, 650), 0xFFFFFFu);
+    EXPECT_EQ(platform->canvasWidget()->grab().toImage().pixelColor(950, 650),
+              QColor(255, 255, 255));
 }
 
 TEST_F(QtPlatformTest, ClearWindowFillsWithTheBackground) {
