@@ -1,4 +1,5 @@
-// Actual over requested duration of QtPlatform::wait for short, medium and long pauses.
+// Actual over requested duration of QtPlatform::wait for short, medium and long pauses: the
+// median and the longest near 1, the shortest never below 1.
 #include "qt_platform.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         if (ratios.size() % 2 == 0) median = (median + ratios[ratios.size() / 2 - 1]) / 2;
         std::printf("pause_%dms_actual_per_requested_median: %.4f (<= 1.02)\n", ms, median);
         std::printf("pause_%dms_actual_per_requested_max: %.4f (<= 1.10)\n", ms, ratios.back());
+        std::printf("pause_%dms_actual_per_requested_min: %.4f (>= 1.0000)\n", ms, ratios.front());
     }
     platform.closeWindow();
     return 0;

@@ -40,12 +40,13 @@ constexpr Colour DEFAULT_BACKGROUND = 0xFFFFFF;
 // system clock. That last sleep never blocks the window for longer than this.
 constexpr auto FINAL_SLEEP = std::chrono::microseconds(2500);
 
+// The most of a late wake-up that the final sleep of a wait sets its alarm early by.
+constexpr std::int64_t MAX_WAKE_LATENCY_US = 300;
+
 // Longest time that drawing stays off the screen while the program runs without waiting.
 constexpr auto REPAINT_INTERVAL = std::chrono::milliseconds(10);
 // Separate rectangles kept for one repaint; beyond that their bounding box is repainted.
 constexpr size_t MAX_UNPAINTED_RECTS = 24;
-// The most of a late wake-up that the final sleep makes up for.
-constexpr std::int64_t MAX_WAKE_LATENCY_US = 300;
 
 // The buttons the laboratories read, and how long a click that no look saw is still reported:
 // one slice of the loops that poll the buttons.
@@ -491,13 +492,19 @@ void QtPlatform::sleepUntil(Clock::time_point deadline, const std::function<bool
 
 void QtPlatform::finalSleep(Clock::time_point deadline) {
     // The system wakes a sleeper some tens of microseconds late (more in a virtual machine),
-    // which alone would make a 2 ms pause 3 to 5 % too long. The sleep ends early by most of
-    // the lateness seen so far, so that the pause ends close to its deadline on average.
+    // which alone would make a 2 ms pause 3 to 5 % too long. So the sleep is set early by most
+    // of the lateness seen so far. A wake-up before the deadline then waits out the rest on
+    // the clock: that is only the error of the estimate, a few microseconds, and the pause
+    // never ends before its time.
     auto target = deadline - std::chrono::microseconds(wakeLatencyUs_ * 3 / 4);
     std::this_thread::sleep_until(target);
-    auto lateUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - target);
+    auto woke = Clock::now();
+    auto lateUs = std::chrono::duration_cast<std::chrono::microseconds>(woke - target);
     std::int64_t late = std::clamp<std::int64_t>(lateUs.count(), 0, MAX_WAKE_LATENCY_US);
     wakeLatencyUs_ = (wakeLatencyUs_ * 7 + late) / 8;
+    // Not yield(): under load that gives the processor away for a whole time slice.
+    while (Clock::now() < deadline) {
+    }
 }
 
 void QtPlatform::waitForInput(int maxMs) {

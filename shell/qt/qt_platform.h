@@ -146,7 +146,7 @@ private:
     void pumpEvents();
     // Pumps events and sleeps until `deadline` or until `stop` holds.
     void sleepUntil(Clock::time_point deadline, const std::function<bool()>& stop);
-    // The last stretch of a wait, slept on the system clock.
+    // The last stretch of a wait, slept on the system clock to its deadline.
     void finalSleep(Clock::time_point deadline);
     void keepClientSize(int width, int height);
     void noteInput() { ++inputCount_; }
