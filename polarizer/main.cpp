@@ -1,12 +1,10 @@
 // lumetra: the polarizer laboratory in its real window.
+#include "application.h"
 #include "lumetra.h"
 #include "qt_platform.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName("lumetra");
+    auto app = lab::startApplication(argc, argv, "lumetra");
     lab::QtPlatform platform;
     lab::Lumetra lumetra(platform);
     lumetra.run();

@@ -1,12 +1,10 @@
 // splitlab: the beam-splitter laboratory in its real window.
+#include "application.h"
 #include "qt_platform.h"
 #include "splitlab.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName("splitlab");
+    auto app = lab::startApplication(argc, argv, "splitlab");
     lab::QtPlatform platform;
     lab::Splitlab splitlab(platform);
     splitlab.run();
