@@ -7,8 +7,8 @@ set -euo pipefail
 
 run_packages=(qt6-base-dev qt6-multimedia-dev cmake g++ make fonts-liberation)
 package_packages=(dpkg-dev file)
-test_packages=(libgtest-dev qt6-base-private-dev xvfb xauth xdotool x11-utils python3-pil fonts-dejavu-core
-    clang-format lintian desktop-file-utils appstream)
+test_packages=(libgtest-dev qt6-base-private-dev xvfb xauth xdotool x11-utils python3-pil
+    fonts-dejavu-core clang-format lintian desktop-file-utils appstream)
 
 wanted=("${run_packages[@]}")
 case "${1:-run}" in
