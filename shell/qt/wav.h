@@ -6,7 +6,8 @@
 
 namespace lab {
 
-// Duration in milliseconds (rounded up), or -1 when the file is missing or not PCM WAV.
+// Duration in milliseconds (rounded up) of the samples the file holds, whatever its header
+// claims, and at most a few seconds; -1 when the file is missing or not PCM WAV.
 int wavDurationMs(const QString& path);
 
 } // namespace lab
