@@ -356,16 +356,30 @@ int QtPlatform::messageBox(int style, const std::string& text, int defaultButton
 
 void QtPlatform::createSlider(const std::string& name, const std::string& caption, int x, int y,
                               int width, int height) {
-    // Deleted at once: a deferred delete would wait for an event loop that never runs.
-    delete slider(name);
-    auto* s = new QSlider(Qt::Horizontal, canvasWidget_);
-    s->setObjectName(fromUtf8(name));
-    s->setAccessibleName(fromUtf8(caption));
+    // A slider made again under its name is the old control set back to a new one's state:
+    // every new QSlider gets a palette of its own, and the style caches the pictures of its
+    // groove and handle per palette, so that recreating the six sliders at every set-up of
+    // the polarizer laboratory would add their pictures to Qt's cache each time.
+    QSlider* s = slider(name);
+    if (!s) {
+        s = new QSlider(Qt::Horizontal, canvasWidget_);
+        s->setObjectName(fromUtf8(name));
+        sliders_[name] = s;
+    }
+    s->setSliderDown(false);
+    s->setOrientation(Qt::Horizontal);
+    s->setInvertedAppearance(false);
+    s->setInvertedControls(false);
+    s->setTickPosition(QSlider::NoTicks);
+    s->setTickInterval(0);
+    s->setSingleStep(1);
+    s->setPageStep(10);
     s->setRange(0, 100);
     s->setValue(0);
+    s->setEnabled(true);
+    s->setAccessibleName(fromUtf8(caption));
     s->setGeometry(x, y, width, height);
     s->show();
-    sliders_[name] = s;
 }
 
 void QtPlatform::setSliderRange(const std::string& name, int minimum, int maximum) {
