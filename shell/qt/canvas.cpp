@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace lab {
@@ -139,6 +140,7 @@ void Canvas::markDirty(const QRectF& area, int margin) {
 void Canvas::clear() {
     image_.fill(toQColor(background_));
     dirty_ = image_.rect();
+    opaqueTexts_.clear();
 }
 
 void Canvas::setFontName(const std::string& name) {
@@ -160,10 +162,14 @@ void Canvas::setFontBold(bool bold) {
 }
 
 // The laboratories switch between a few fonts in every pass (a counter is drawn large, the
-// rest small); each font is resolved once and its metrics kept.
+// rest small); each font is resolved once and its metrics kept. Their sizes follow the
+// window, so every new window size brings new fonts: the store starts afresh once it holds
+// more than a few window sizes' worth, or it would grow with every resize.
 void Canvas::fontChanged() {
+    constexpr size_t MAX_FONTS = 16;
     QString key = font_.key();
     auto it = fonts_.find(key);
+    if (it == fonts_.end() && fonts_.size() >= MAX_FONTS) fonts_.clear();
     if (it == fonts_.end())
         it = fonts_
                  .emplace(key,
@@ -239,6 +245,7 @@ void Canvas::filledRectangle(double x1, double y1, double x2, double y2) {
     QPainter painter(&image_);
     painter.fillRect(r, toQColor(colour_));
     markDirty(r, 1);
+    forgetTextsUnder(r);
 }
 
 void Canvas::circle(double cx, double cy, double radius) {
@@ -273,10 +280,36 @@ void Canvas::text(double x, double y, const std::string& utf8) {
     QRectF cell(x, y, laid.width, metrics().height());
     QPainter painter(&image_);
     painter.setFont(currentFont_->font);
-    if (!transparentText_) painter.fillRect(cell, toQColor(textBackground_));
+    QRectF painted = cell;
+    if (!transparentText_) {
+        painted = cell.united(replaceEarlierText(x, y, cell, painter));
+        painter.fillRect(cell, toQColor(textBackground_));
+    }
     painter.setPen(toQColor(colour_));
     painter.drawStaticText(QPointF(x, y), laid.text);
-    markDirty(cell, 2);
+    markDirty(painted, 2);
+}
+
+QRectF Canvas::replaceEarlierText(double x, double y, const QRectF& cell, QPainter& painter) {
+    // Far more places than any screen of the laboratories has texts at.
+    constexpr size_t MAX_REMEMBERED_TEXTS = 256;
+    const std::pair<long, long> at{std::lround(x), std::lround(y)};
+    QRectF earlier = cell;
+    auto it = opaqueTexts_.find(at);
+    if (it != opaqueTexts_.end()) {
+        earlier = it->second;
+        painter.fillRect(earlier, toQColor(textBackground_));
+        it->second = cell;
+    } else {
+        if (opaqueTexts_.size() >= MAX_REMEMBERED_TEXTS) opaqueTexts_.clear();
+        opaqueTexts_.emplace(at, cell);
+    }
+    return earlier;
+}
+
+void Canvas::forgetTextsUnder(const QRectF& area) {
+    for (auto it = opaqueTexts_.begin(); it != opaqueTexts_.end();)
+        it = area.contains(it->second) ? opaqueTexts_.erase(it) : std::next(it);
 }
 
 const Canvas::LaidOutText& Canvas::laidOut(const QString& text) const {
@@ -359,6 +392,7 @@ void Canvas::drawImage(const QImage& picture, double x, double y, double width, 
         painter.drawText(target, Qt::AlignCenter, nameForPlaceholder);
     }
     markDirty(target, 2);
+    forgetTextsUnder(target);
 }
 
 } // namespace lab

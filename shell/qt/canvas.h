@@ -15,9 +15,13 @@
 #include <QStaticText>
 #include <QString>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+
+class QPainter;
 
 namespace lab {
 
@@ -58,6 +62,8 @@ public:
     // Size of one character cell of the current font, for text at a row and column.
     int cellWidth() const;
     int cellHeight() const;
+    // For tests: how many fonts are kept resolved.
+    size_t fontsKept() const { return fonts_.size(); }
 
     void line(double x1, double y1, double x2, double y2);
     void moveTo(double x, double y);
@@ -91,6 +97,17 @@ private:
     };
     const LaidOutText& laidOut(const QString& text) const;
     void markDirty(const QRectF& area, int margin);
+
+    // Texts replacing texts. The laboratories overwrite a number or a label with a new text
+    // at the same place, padded with blanks; in a proportional font blanks are narrower than
+    // digits and signs, so the padding alone may leave a piece of a longer earlier text.
+    // An opaque text therefore also paints its background over the cell of the earlier
+    // opaque text that began at the same pixel. A cell is forgotten once something else
+    // covers it all (clearing, a picture, a filled rectangle).
+    QRectF replaceEarlierText(double x, double y, const QRectF& cell, QPainter& painter);
+    void forgetTextsUnder(const QRectF& area);
+    std::map<std::pair<long, long>, QRectF> opaqueTexts_; // by top-left pixel
+
     void fontChanged();
     const QFontMetrics& metrics() const;
 
