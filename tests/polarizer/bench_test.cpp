@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 
 using namespace lab;
 
@@ -431,3 +435,62 @@ TEST(Counters, TextsSitAtTheirScaledPlaces) {
     lab.showN();
     EXPECT_EQ(fake.fontSize(), 10);
 }
+
+namespace {
+
+struct ResetTextCase {
+    std::string name;
+    std::int32_t N; // the counts shown before the reset
+    std::int32_t Z;
+    const char* font; // "" keeps the default; the title screen leaves "times"
+    int width, height;
+};
+
+void PrintTo(const ResetTextCase& c, std::ostream* out) { *out << c.name; }
+
+class CountersAfterReset : public ::testing::TestWithParam<ResetTextCase> {};
+
+// "0" and seven (six) blanks are narrower in the proportional font than a count of five or
+// more digits: the reset must still leave nothing of it in the N and Z boxes.
+TEST_P(CountersAfterReset, LeaveNothingOfALargeCount) {
+    const ResetTextCase& c = GetParam();
+    auto afterReset = [&](bool counted) {
+        auto fake = std::make_unique<FakePlatform>(c.width, c.height);
+        if (*c.font) fake->setFontName(c.font);
+        auto lab = std::make_unique<Lumetra>(*fake);
+        lab->setUpLaboratory(1);
+        if (counted) {
+            lab->N = c.N;
+            lab->Z = c.Z;
+            lab->showN();
+            lab->showZ();
+        }
+        lab->resetCounters();
+        return std::make_pair(std::move(fake), std::move(lab));
+    };
+    auto [replaced, lab] = afterReset(true);
+    auto [only, unused] = afterReset(false);
+    const Shell& s = lab->shell;
+    struct Box {
+        int x1, y1, x2, y2;
+    };
+    for (Box box : {Box{70, 600, 270, 660}, Box{748, 190, 948, 250}}) {
+        int differing = 0;
+        for (int y = s.gridY(box.y1); y <= s.gridY(box.y2); ++y)
+            for (int x = s.gridX(box.x1); x <= s.gridX(box.x2); ++x)
+                differing += replaced->pixel(x, y) != only->pixel(x, y);
+        EXPECT_EQ(differing, 0) << box.x1;
+    }
+}
+
+const ResetTextCase RESET_TEXT_CASES[] = {
+    {"FiveDigits", 10000, 10000, "", 1024, 719},
+    {"FiveDigitsInTimes", 99999, 48888, "times", 1024, 719},
+    {"SixDigitsSmall", 123456, 77777, "", 800, 562},
+    {"SevenDigitsLarge", 1234567, 888888, "times", 1400, 983},
+};
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountersAfterReset, ::testing::ValuesIn(RESET_TEXT_CASES),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <ostream>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace lab;
 
@@ -319,6 +323,64 @@ TEST(LumetraPanel, AngleTextIsTheWholeAngleWithDegreeSignAndThreeBlanks) {
     EXPECT_GT(black, 10);
     EXPECT_EQ(p.fake.pixel(left - 3, s.gridY(68) + 5), LIGHT_BLUE);
 }
+
+namespace {
+
+struct AngleTextCase {
+    std::string name;
+    const char* slider; // PO's or AN's angle slider
+    int earlier;
+    int later;
+    const char* font; // "" keeps the default; the title screen leaves "times"
+    int width, height;
+};
+
+void PrintTo(const AngleTextCase& c, std::ostream* out) { *out << c.name; }
+
+class LumetraAngleText : public ::testing::TestWithParam<AngleTextCase> {
+protected:
+    // The laboratory of experiment 2 after the passes that read `angles` one by one.
+    static std::unique_ptr<Panel> afterAngles(const AngleTextCase& c, std::vector<int> angles) {
+        auto p = std::make_unique<Panel>(c.width, c.height);
+        if (*c.font) p->fake.setFontName(c.font);
+        p->setUp(2);
+        for (int angle : angles) {
+            p->set(c.slider, angle);
+            p->pass();
+        }
+        return p;
+    }
+};
+
+// In the proportional font "°" and three blanks are narrower than the digits of a longer
+// earlier angle: the new text must still leave nothing of it.
+TEST_P(LumetraAngleText, AShorterAngleLeavesNothingOfTheLongerOne) {
+    const AngleTextCase& c = GetParam();
+    auto replaced = afterAngles(c, {c.earlier, c.later});
+    auto only = afterAngles(c, {c.later});
+    const Shell& s = replaced->lab.shell;
+    const bool an = std::string(c.slider) == "cmd2w";
+    const int left = s.gridX(62) + s.gridX(132) + (an ? s.gridX(350) : 0) - s.gridX(113);
+    const int top = s.gridY(20) + s.gridY(48);
+    int differing = 0;
+    for (int y = top; y < top + 2 * s.gridY(18); ++y)
+        for (int x = left; x < left + 5 * s.gridY(18); ++x)
+            differing += replaced->fake.pixel(x, y) != only->fake.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+const AngleTextCase ANGLE_TEXT_CASES[] = {
+    {"PoFrom180To5", "cmd1w", 180, 5, "", 1024, 719},
+    {"AnFrom360To7", "cmd2w", 360, 7, "", 1024, 719},
+    {"AnFrom180To5InTimes", "cmd2w", 180, 5, "times", 1024, 719},
+    {"PoFrom360To1InTimesSmall", "cmd1w", 360, 1, "times", 800, 562},
+    {"AnFrom100To0Large", "cmd2w", 100, 0, "", 1400, 983},
+};
+
+INSTANTIATE_TEST_SUITE_P(Angles, LumetraAngleText, ::testing::ValuesIn(ANGLE_TEXT_CASES),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
 
 TEST(LumetraPanel, RedDirectionBarFollowsTheAngle) {
     Panel p;

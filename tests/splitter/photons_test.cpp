@@ -2,7 +2,12 @@
 // its "Halt !" box, and "&4 Experiment wiederholen".
 #include "splitlab_fixture.h"
 
+#include <QFontMetrics>
+#include <QRect>
+
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace lab;
 using namespace lab::testing;
@@ -315,5 +320,68 @@ TEST(SplitlabRunControl, ACloseRequestMidRunEndsTheProgramPromptly) {
                 EXPECT_NE(b.text, haltText()) << c.closeAfter;
             }
         }
+    }
+}
+
+namespace {
+
+// The fake, telling what lies under a text's place before and after it is drawn.
+class TextWatchingFake : public FakePlatform {
+public:
+    using FakePlatform::FakePlatform;
+    std::function<void(double x, double y, const std::string& text, bool drawn)> onText;
+    void text(double x, double y, const std::string& utf8) override {
+        if (onText) onText(x, y, utf8, false);
+        FakePlatform::text(x, y, utf8);
+        if (onText) onText(x, y, utf8, true);
+    }
+};
+
+} // namespace
+
+// In the bold proportional font three blanks are narrower than " ? ? ": they must still
+// take the whole question away from the "Weg zum Strahlteiler" box.
+TEST(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestion) {
+    struct Case {
+        int width, height;
+        bool afterWaves; // whose labels switch the bold type on for good
+    };
+    for (Case size : {Case{1024, 719, false}, Case{1024, 719, true}, Case{640, 400, true},
+                      Case{1300, 800, false}}) {
+        TextWatchingFake fake(size.width, size.height);
+        Splitlab lab(fake);
+        lab.makePhotonSprites();
+        int item = WAVES;
+        if (size.afterWaves) {
+            fake.scriptKey(5);
+            lab.Win_0_MenuEvent(item);
+        }
+        const PointF at{static_cast<double>(lab.shell.gridX(130)),
+                        static_cast<double>(lab.shell.gridY(125))};
+        QRect question;
+        int whiteBefore = -1, whiteAfter = -1;
+        auto whiteIn = [&](const QRect& r) {
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) n += fake.pixel(x, y) == WHITE;
+            return n;
+        };
+        fake.onText = [&](double x, double y, const std::string& text, bool drawn) {
+            if (x != at.x || y != at.y) return;
+            if (text == " ? ? ") {
+                QFontMetrics metrics(fake.canvas().font());
+                question = QRect(static_cast<int>(x), static_cast<int>(y),
+                                 metrics.horizontalAdvance(QString::fromStdString(text)),
+                                 metrics.height());
+                if (!drawn) whiteBefore = whiteIn(question);
+            } else if (text == "   " && drawn) {
+                whiteAfter = whiteIn(question);
+            }
+        };
+        item = HYPOTHESIS;
+        lab.Win_0_MenuEvent(item);
+        ASSERT_FALSE(question.isEmpty()) << size.width;
+        EXPECT_EQ(whiteBefore, 0) << size.width;
+        EXPECT_EQ(whiteAfter, 0) << size.width;
     }
 }
