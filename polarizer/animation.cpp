@@ -37,11 +37,16 @@ void Lumetra::makePhotonSprite(int k, double half, double r, double projectionDe
     // The stroke starts at the rim; only its part within `half` ends up in the sprite.
     drawDirectionLine(SCRATCH, SCRATCH, r, 2 * half, projectionDeg, angle, 3, 1, RED);
     sprite[k] = platform.saveImage(SCRATCH - h, SCRATCH - h, SCRATCH + h, SCRATCH + h);
+    spriteAngle[k] = angle;
     platform.putImage(SCRATCH - reach, SCRATCH - reach, savedBackground);
 }
 
 void Lumetra::prepareSprites() {
     for (int k = PO; k <= T; ++k) makePhotonSprite(k, shell.gridX(20), shell.gridX(10), 30, 0.0);
+}
+
+bool Lumetra::spriteStale(int k, double angle) const {
+    return sprite[k].width != 2 * shell.gridX(20) + 1 || spriteAngle[k] != angle;
 }
 
 void Lumetra::flashSource() {
@@ -93,7 +98,11 @@ void Lumetra::flyPhoton(int k) {
     }
     double dx = (flight.endX - flight.startX) / flight.divisor;
     double dy = (flight.endY - flight.startY) / flight.divisor;
-    int h = px(spriteHalf);
+    // A sprite built before the window changed its size is built again at the new size, with
+    // the direction it shows; the square saved under it is always the sprite's own size.
+    if (spriteStale(k, spriteAngle[k]))
+        makePhotonSprite(k, shell.gridX(20), shell.gridX(10), projection, spriteAngle[k]);
+    const int h = sprite[k].width / 2;
     auto bothButtons = [this] { return platform.mouseButtons() == MOUSE_BOTH; };
     auto setUpChanged = [this] {
         for (int j = PO; j <= T; ++j) {

@@ -123,7 +123,8 @@ public:
     bool slidersExist = false;
 
     // --- photon pictures ------------------------------------------------------------------
-    std::array<ScreenImage, 4> sprite; // spritePO, spriteAN, spriteT
+    std::array<ScreenImage, 4> sprite;   // spritePO, spriteAN, spriteT
+    std::array<double, 4> spriteAngle{}; // the direction each sprite shows
     double spriteHalf = 0;
     ScreenImage savedBackground;
 
@@ -151,6 +152,9 @@ public:
     // --- animation ------------------------------------------------------------------------
     void makePhotonSprite(int k, double half, double r, double projectionDeg, double angle);
     void prepareSprites();
+    // Whether sprite k is missing or shows another direction or size than `angle` at the
+    // window's current size.
+    bool spriteStale(int k, double angle) const;
     void flashSource();
     void flyPhoton(int k);
     void redrawBeamStubs();

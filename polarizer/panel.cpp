@@ -283,6 +283,10 @@ void Lumetra::updatePolarizer(int k, double x, double y, double on) {
         }
         if (redraw) rebuildSprite();
     }
+    // The steps above build no sprite for a stage whose direction stayed as it was, so a
+    // sprite could keep the size of an earlier window, or a direction from before the photon
+    // picture was switched on; such a sprite is built again.
+    if (photonPicture == 1 && spriteStale(k, p.angle)) rebuildSprite();
 
     if (on != -1) return;
     const double inner = ringRadius + shell.gridY(9);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace lab;
@@ -345,5 +347,131 @@ TEST(BeamStubs, RepaintTheBeamAtThePolarizers) {
             EXPECT_EQ(a.fake.pixel(px((s.x1 + s.x2) / 2), px((s.y1 + s.y2) / 2)), BLACK)
                 << s.x1 << "," << s.y1;
         EXPECT_EQ(a.fake.lines, 6);
+    }
+}
+
+namespace {
+
+// The fake, checking every flight position: a flight saves the square under the sprite,
+// puts the sprite at its corner, pauses and puts the square back; the screen there must
+// then be as it was before the sprite came.
+class FlightCheckingFake : public FakePlatform {
+public:
+    using FakePlatform::FakePlatform;
+    int positions = 0;
+    int traces = 0;
+    int spriteWidth = 0; // of the latest sprite flown
+    ScreenImage saveImage(int x1, int y1, int x2, int y2) override {
+        saved_ = {x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+        return FakePlatform::saveImage(x1, y1, x2, y2);
+    }
+    void putImage(int x, int y, const ScreenImage& image) override {
+        if (sprite_.width > 0 && sprite_.x == x && sprite_.y == y && now() > spriteTime_) {
+            FakePlatform::putImage(x, y, image);
+            ScreenImage after = saveImage(x, y, x + sprite_.width - 1, y + sprite_.height - 1);
+            for (size_t i = 0; i < after.pixels.size(); ++i)
+                if (after.valid[i] && before_.valid[i] && after.pixels[i] != before_.pixels[i]) {
+                    ++traces;
+                    break;
+                }
+            ++positions;
+            spriteWidth = sprite_.width;
+            sprite_ = {};
+            return;
+        }
+        sprite_ = {};
+        // A sprite put where its square was just saved: remember what the square held, as
+        // far as the sprite reaches.
+        if (saved_.x == x && saved_.y == y) {
+            sprite_ = {x, y, image.width, image.height};
+            spriteTime_ = now();
+            before_ = FakePlatform::saveImage(x, y, x + image.width - 1, y + image.height - 1);
+        }
+        FakePlatform::putImage(x, y, image);
+    }
+
+private:
+    struct Square {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Square saved_;
+    Square sprite_;
+    std::int64_t spriteTime_ = 0;
+    ScreenImage before_;
+};
+
+struct FlightCase5 {
+    std::string name;
+    int experimentItem;
+    int width, height; // the window shrinks or grows to this during the run
+};
+
+void PrintTo(const FlightCase5& c, std::ostream* out) { *out << c.name; }
+
+class FlightsAfterAResize : public ::testing::TestWithParam<FlightCase5> {};
+
+// The laboratory loop with the photon picture on, at the fastest speed; the window changes
+// its size after six seconds, once photons have flown. T is out in experiments 2 and 5 and switched
+// in in 3.
+TEST_P(FlightsAfterAResize, EveryPositionRestoresTheScreenExactly) {
+    const FlightCase5& c = GetParam();
+    FlightCheckingFake fake;
+    Lumetra lab(fake);
+    fake.setBackground(LIGHT_BLUE);
+    fake.clearWindow();
+    fake.setFontName("times");
+    lab.prepareSprites();
+    int item = c.experimentItem;
+    lab.Win_0_MenuEvent(item);
+    item = lumetra_menu::JET;
+    lab.Win_0_MenuEvent(item);
+    fake.scriptResize(6000, c.width, c.height);
+    int positionsBefore = 0;
+    fake.scriptAction(6000, [&] { positionsBefore = fake.positions; });
+    fake.scriptMenu(16000, lumetra_menu::QUIT);
+    while (!lab.shell.quitRequested()) {
+        fake.processEvents();
+        lab.labLoop();
+    }
+    EXPECT_GT(positionsBefore, 0);
+    EXPECT_GT(fake.positions - positionsBefore, 100);
+    EXPECT_EQ(fake.traces, 0);
+    EXPECT_EQ(fake.spriteWidth, 2 * lab.shell.gridX(20) + 1);
+    for (int k = PO; k <= T; ++k) EXPECT_EQ(lab.sprite[k].width, 2 * lab.shell.gridX(20) + 1) << k;
+}
+
+const FlightCase5 FLIGHT_RESIZE_CASES[] = {
+    {"TOutShrunken", lumetra_menu::EXP2, 700, 492},
+    {"TOutGrown", lumetra_menu::EXP2, 1300, 913},
+    {"TInShrunken", lumetra_menu::EXP3, 640, 450},
+    {"PoOutTOutShrunken", lumetra_menu::EXP1, 800, 562},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FlightsAfterAResize, ::testing::ValuesIn(FLIGHT_RESIZE_CASES),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+
+TEST(PhotonSprite, AStageWhoseDirectionChangedWhileThePictureWasOffShowsItsNewDirection) {
+    // T out carries AN's direction; AN is turned while the photon picture is off, then the
+    // picture is switched on again.
+    Animated a;
+    a.lab.experimentMode = 2;
+    a.lab.setUpLaboratory(2);
+    a.lab.pol[PO].inShown = 1; // drawn in already: no speculation box
+    a.lab.photonPicture = -1;
+    a.fake.sliders.at("cmd2w").value = 60;
+    a.lab.readSwitches();
+    a.lab.checkChanges();
+    a.lab.handlePolarizers();
+    a.lab.photonPicture = 1;
+    a.lab.readSwitches();
+    a.lab.checkChanges();
+    a.lab.handlePolarizers();
+    EXPECT_EQ(a.lab.pol[T].angle, degreesToAngle(60));
+    Animated fresh;
+    for (int k : {AN, T}) {
+        fresh.lab.makePhotonSprite(k, fresh.gx(20), fresh.gx(10), 30, degreesToAngle(60));
+        EXPECT_EQ(a.lab.sprite[k].pixels, fresh.lab.sprite[k].pixels) << k;
     }
 }
