@@ -82,6 +82,11 @@ void Lumetra::photonStep() {
         flashSource();
         emittedNow = 1;
         showN();
+        // Menu commands run inside the flights; one that resets the counters (an experiment
+        // entry, "&Reset", a resize's set-up) starts a count that this photon is no part of,
+        // so it is followed no further: no later flight, prompt, count or click.
+        const long resets = counterResets;
+        const auto countersReset = [&] { return counterResets != resets; };
 
         double p = 1.0;
         if (pol[PO].isOn) {
@@ -96,6 +101,7 @@ void Lumetra::photonStep() {
         }
 
         if (photonPicture == 1) flyPhoton(1);
+        if (countersReset()) return;
         p = 1.0;
         if (pol[AN].isOn) {
             platform.seedFromClock();
@@ -112,6 +118,7 @@ void Lumetra::photonStep() {
         photonPastAN = true;
 
         if (photonPicture == 1) flyPhoton(2);
+        if (countersReset()) return;
         if (experimentMode == 7) predictionPrompt();
         if (experimentMode == 5) fateQuestion();
 
@@ -122,6 +129,7 @@ void Lumetra::photonStep() {
         }
         if (platform.random() <= p) {
             if (photonPicture == 1) flyPhoton(3);
+            if (countersReset()) return;
             ++Z;
             showZ();
             if (soundSwitch == -1.0) platform.playSound("knack.wav", false);
@@ -153,6 +161,7 @@ void Lumetra::photonStep() {
 void Lumetra::resetCounters() {
     N = 0;
     Z = 0;
+    ++counterResets;
     double size = platform.fontSize();
     platform.setFontSize(shell.gridY(COUNTER_TEXT_SIZE));
     platform.setColour(WHITE);

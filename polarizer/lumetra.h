@@ -94,6 +94,9 @@ public:
     Bench pol;
     std::int32_t N = 0;
     std::int32_t Z = 0;
+    // Raised by every resetCounters(): a photon emitted under an earlier count is not
+    // followed further once the counters have been reset while it flew.
+    long counterResets = 0;
     double ratioZN = 0;
     int emittedNow = 0;
 

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace lab;
 using namespace lab::lumetra_menu;
@@ -420,3 +425,73 @@ TEST(LumetraProgram, ACloseRequestDuringTheSpeculationBlinkAsksNothing) {
     EXPECT_EQ(l.speculationBoxes(), 0);
     EXPECT_LT(l.fake.now(), 1'100);
 }
+
+namespace {
+
+struct MidFlightCase {
+    std::string name;
+    std::vector<int> items; // chosen in turn, one every `everyMs`
+    int everyMs;
+};
+
+void PrintTo(const MidFlightCase& c, std::ostream* out) { *out << c.name; }
+
+class LumetraCountsAfterAResetMidFlight : public ::testing::TestWithParam<MidFlightCase> {};
+
+// The fake, calling back after every text, so that the counts can be checked whenever
+// one is shown.
+class TextCheckingFake : public FakePlatform {
+public:
+    std::function<void()> afterText;
+    void text(double x, double y, const std::string& utf8) override {
+        FakePlatform::text(x, y, utf8);
+        if (afterText) afterText();
+    }
+};
+
+// With the photon picture on nearly all the time goes to flights, so commands chosen at
+// odd moments land in the middle of one. A photon emitted before the counters were reset
+// is never counted after it: whenever a count is shown, Z does not exceed N, and in
+// experiment 1, where every photon is counted, the ratio is never above 1.
+TEST_P(LumetraCountsAfterAResetMidFlight, APhotonOfTheEarlierCountIsNeverCounted) {
+    const MidFlightCase& c = GetParam();
+    TextCheckingFake fake;
+    Lumetra lab(fake);
+    fake.setBackground(LIGHT_BLUE);
+    fake.clearWindow();
+    int item = EXP1;
+    lab.Win_0_MenuEvent(item);
+    int violations = 0, checks = 0;
+    fake.afterText = [&] {
+        ++checks;
+        if (lab.Z > lab.N || (lab.experimentMode == 1 && lab.ratioZN > 1)) ++violations;
+    };
+    std::int64_t at = 333;
+    for (int round = 0; round < 20; ++round)
+        for (int next : c.items) {
+            fake.scriptMenu(at, next);
+            at += c.everyMs;
+        }
+    fake.scriptMenu(at, EXP1);
+    fake.scriptMenu(at + 8000, QUIT);
+    while (!lab.shell.quitRequested()) {
+        fake.processEvents();
+        lab.labLoop();
+    }
+    EXPECT_GT(checks, 300);
+    EXPECT_EQ(violations, 0);
+    EXPECT_GT(lab.N, 3);
+    EXPECT_TRUE(lab.Z == lab.N || lab.Z == lab.N - 1) << "N " << lab.N << " Z " << lab.Z;
+}
+
+const MidFlightCase MID_FLIGHT_CASES[] = {
+    {"ResetItem", {RESET}, 613},
+    {"AnotherExperimentAndBack", {EXP3, EXP1}, 587},
+    {"ExperimentSevenAndBack", {EXP7, EXP1}, 701},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, LumetraCountsAfterAResetMidFlight,
+                         ::testing::ValuesIn(MID_FLIGHT_CASES),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
