@@ -59,6 +59,23 @@ void Splitlab::startPictureSequence() {
     shell.waitForUser();
 }
 
+// "&Info": the start pictures again, both framed and without preparing the sprites, which a
+// running or later experiment uses as they are.
+void Splitlab::infoSequence() {
+    shell.loadInto(shell.startPicture, "bild3b.gif");
+    platform.setColour(BLACK);
+    drawPictureRect(shell.startPicture, true);
+    platform.wait(55);
+    shell.waitForUser();
+    if (shell.quitRequested()) return;
+    showInfo();
+    shell.loadInto(shell.startPicture, "bild3b2.gif");
+    platform.setColour(BLACK);
+    drawPictureRect(shell.startPicture, true);
+    platform.textAtCell(2, 4, "Variante");
+    shell.waitForUser();
+}
+
 void Splitlab::drawPictureRect(PictureId picture, bool framed) {
     platform.drawPicture(picture, shell.gridX(4), shell.gridY(4), shell.gridX(312),
                          shell.gridY(192));
@@ -106,7 +123,7 @@ void Splitlab::Win_0_MenuEvent(int& item) {
         break;
     case INFO:
         if (labMode == 1 && cmdCreated) platform.setSliderVisible("cmd", false);
-        startPictureSequence();
+        infoSequence();
         break;
     case AUTHOR:
         shell.showAuthor();

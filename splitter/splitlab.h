@@ -106,6 +106,7 @@ public:
     void makePhotonSprites();
     void drawPictureRect(PictureId picture, bool framed);
     void startPictureSequence();
+    void infoSequence();
 
     // Apparatus: fonts, texts on the design grid, sprites, waves, counts, run control.
     void smallFont();

@@ -2,7 +2,11 @@
 #include "fake_platform.h"
 #include "splitlab.h"
 
+#include <QFontMetrics>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace lab;
 using namespace lab::splitlab_menu;
@@ -126,4 +130,54 @@ TEST(SplitlabMenu, GrangierEntryAsksForTheVersion) {
     // The next command sees that the choice changed.
     dispatch(lab, ENERGY_DISPLAY);
     EXPECT_TRUE(lab.interrupted);
+}
+
+TEST(SplitlabMenu, InfoShowsBothStartPicturesFramedWithoutPreparingTheSprites) {
+    struct Case {
+        int width, height;
+    };
+    for (Case size : {Case{1024, 719}, Case{640, 400}}) {
+        FakePlatform fake(size.width, size.height);
+        Splitlab lab(fake);
+        lab.makePhotonSprites();
+        const ScreenImage big = lab.bigPhoton;
+        lab.saveRadius = static_cast<float>(lab.shell.gridX(3)); // as the Grangier run left it
+        fake.setTextBackground(ROYAL_BLUE);
+        fake.scriptKey(100);
+        fake.scriptKey(300);
+        fake.pictureLoads.clear();
+        dispatch(lab, INFO);
+
+        std::vector<std::string> loads;
+        for (const auto& p : fake.pictureLoads) loads.push_back(p.name);
+        EXPECT_EQ(loads, (std::vector<std::string>{"bild3b.gif", "bild3b2.gif"}));
+        EXPECT_EQ(fake.boxes.size(), 1u); // the Info page
+        EXPECT_GE(fake.now(), 300);
+        EXPECT_EQ(lab.saveRadius, static_cast<float>(lab.shell.gridX(3)));
+        EXPECT_EQ(lab.bigPhoton.pixels, big.pixels);
+
+        // The second picture has the first one's black frame, on all four sides.
+        const Shell& s = lab.shell;
+        EXPECT_EQ(fake.pixel(s.gridX(4), s.gridY(100)), BLACK) << size.width;
+        EXPECT_EQ(fake.pixel(s.gridX(160), s.gridY(4)), BLACK) << size.width;
+        EXPECT_EQ(fake.pixel(s.gridX(316), s.gridY(100)), BLACK) << size.width;
+        EXPECT_EQ(fake.pixel(s.gridX(160), s.gridY(4) + s.gridY(192)), BLACK) << size.width;
+
+        // "Variante" at column 4, row 2, in the frame's black (its glyphs are smoothed: the
+        // pixels of its strokes are near black, none is reddish).
+        ASSERT_EQ(fake.texts.back(), "Variante");
+        const Canvas& canvas = fake.canvas();
+        const int left = 3 * canvas.cellWidth(), top = canvas.cellHeight();
+        const int width = QFontMetrics(canvas.font()).horizontalAdvance("Variante");
+        int black = 0, red = 0;
+        for (int y = top; y < top + canvas.cellHeight(); ++y)
+            for (int x = left; x < left + width; ++x) {
+                const Colour c = fake.pixel(x, y);
+                const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+                black += r < 0x40 && g < 0x40 && b < 0x40;
+                red += r > 0x80 && b < 0x80;
+            }
+        EXPECT_GT(black, 10) << size.width;
+        EXPECT_EQ(red, 0) << size.width;
+    }
 }
