@@ -148,11 +148,14 @@ void Splitlab::drawCount(double n, int x, int y, Colour textColour, Colour backg
 }
 
 // A menu command chosen now runs to its end inside processEvents and leaves its item in
-// lastMenuItem.
+// lastMenuItem. An experiment run that way (inside 5a or 5b, which no busy guard covers)
+// makes interrupt checks of its own, which set lastMenuItem back to NO_ITEM: so what counts
+// is that a command arrived at all, and the outer run ends when the nested one has ended.
 void Splitlab::interruptCheck() {
+    const long before = commandsReceived;
     lastMenuItem = NO_ITEM;
     platform.processEvents();
-    interrupted = lastMenuItem != NO_ITEM;
+    interrupted = lastMenuItem != NO_ITEM || commandsReceived != before;
 }
 
 } // namespace lab

@@ -111,6 +111,7 @@ void Splitlab::Win_0_MenuEvent(int& item) {
     using namespace splitlab_menu;
     hideSliders();
     platform.seedFromClock();
+    ++commandsReceived;
     lastMenuItem = item;
     if (passNo < passLimit) passNo = passLimit;
     ++shell.menuEventCount;

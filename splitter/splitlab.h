@@ -70,6 +70,8 @@ public:
     ScreenImage bigPhoton;
     ScreenImage smallPhoton;
     std::int32_t lastMenuItem = NO_ITEM;
+    // Every menu command received, never taken back (unlike menuEventCount after a repeat).
+    long commandsReceived = 0;
     bool interrupted = false;
     std::int32_t runStarted = 0;
     std::int32_t runFinished = 0;

@@ -1,6 +1,11 @@
 // The experiment-5 chooser and the coincidence-counter test (5a).
 #include "splitlab_fixture.h"
 
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
 using namespace lab;
 using namespace lab::testing;
 
@@ -184,3 +189,69 @@ TEST_F(SplitlabCoincidence, OtherCommandsEndTheTestToo) {
         EXPECT_EQ(f.sounds.size(), 2u) << c.item;
     }
 }
+
+namespace {
+
+// The fake, telling when a menu command delivered by one of its event processings has run
+// to its end there.
+class NestingFake : public FakePlatform {
+public:
+    std::function<void()> afterCommand;
+    void processEvents() override {
+        int before = menuEventsDelivered;
+        FakePlatform::processEvents();
+        if (menuEventsDelivered != before && afterCommand) afterCommand();
+    }
+};
+
+struct NestedCase {
+    std::string name;
+    int version; // 1: 5a, 2: 5b
+    int item;    // chosen during the run
+};
+
+void PrintTo(const NestedCase& c, std::ostream* out) { *out << c.name; }
+
+class ExperimentFiveWithANestedRun : public ::testing::TestWithParam<NestedCase> {};
+
+// An experiment chosen during 5a or 5b runs at once, nested inside it; when it has ended,
+// 5a or 5b ends too, without drawing, sounding or counting anything more.
+TEST_P(ExperimentFiveWithANestedRun, EndsWhenTheNestedRunEnds) {
+    const NestedCase& c = GetParam();
+    NestingFake fake;
+    Splitlab lab(fake);
+    lab.makePhotonSprites();
+    fake.answerBoxes({1, c.version});
+    if (c.version == 2) fake.scriptSlider(10, "cmd2", 100); // the measurement run
+    fake.scriptMenu(2500, c.item);
+    std::size_t texts = 0, sounds = 0;
+    std::int32_t countR = -1, countT = -1;
+    bool nestedEnded = false;
+    fake.afterCommand = [&] {
+        nestedEnded = true;
+        texts = fake.texts.size();
+        sounds = fake.sounds.size();
+        countR = lab.countR;
+        countT = lab.countT;
+    };
+    int item = GRANGIER;
+    lab.Win_0_MenuEvent(item);
+    ASSERT_TRUE(nestedEnded);
+    EXPECT_GT(sounds, 2u); // pairs before, and the nested run's clicks
+    EXPECT_EQ(fake.texts.size(), texts);
+    EXPECT_EQ(fake.sounds.size(), sounds);
+    EXPECT_EQ(lab.countR, countR);
+    EXPECT_EQ(lab.countT, countT);
+    EXPECT_FALSE(fake.sliders[c.version == 1 ? "cmd1" : "cmd2"].visible);
+}
+
+const NestedCase NESTED_CASES[] = {
+    {"TestThenHypothesis", 1, HYPOTHESIS}, {"TestThenRepeat", 1, REPEAT},
+    {"TestThenPhotons", 1, PHOTONS},       {"GrangierThenHypothesis", 2, HYPOTHESIS},
+    {"GrangierThenRepeat", 2, REPEAT},     {"GrangierThenPhotons", 2, PHOTONS},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, ExperimentFiveWithANestedRun, ::testing::ValuesIn(NESTED_CASES),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
