@@ -1,14 +1,14 @@
 // Resident memory of the polarizer laboratory over many laboratory set-ups, on the real
-// window: "&Reset" at one window size, and set-ups after resizes to ever new sizes (as a
-// user dragging the window's corner makes them). A set-up draws everything anew and
-// re-creates the six sliders; nothing it makes may stay behind once the next one ran.
+// window: "&Reset" at one window size, or set-ups after resizes to ever new sizes (as a user
+// dragging the window's corner makes them), each in a process of its own. A set-up draws
+// everything anew and re-creates the six sliders; nothing it makes may stay behind once the
+// next one ran.
 //
 // After resizes some growth is bounded but not avoidable here: Qt's cache of the style's
-// pictures (sliders of every new size, at most 10 MB) and the allocator's holes left by the
-// back buffers of ever new sizes. It levels off: about 1.29 after 1000 new sizes, 1.34 after
-// 3000, where every set-up kept its fonts and sliders before and 2400 sizes doubled it.
+// pictures (sliders of every new size, at most 10 MB) and what the allocator keeps of the
+// larger back buffers. It levels off (about 1.12 after 1000 new sizes, 1.13 after 3000).
 //
-//   bench_setup_memory [SETUPS]
+//   bench_setup_memory SETUPS resets|resizes
 #include "lumetra.h"
 #include "qt_platform.h"
 
@@ -71,6 +71,7 @@ double growth(lab::Lumetra& lab, lab::QtPlatform& platform, int setups, bool res
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int setups = argc > 1 ? std::stoi(argv[1]) : 1000;
+    bool resize = argc > 2 && std::string(argv[2]) == "resizes";
 
     lab::QtPlatform platform;
     lab::Lumetra lab(platform);
@@ -84,10 +85,13 @@ int main(int argc, char** argv) {
     lab.experimentMode = 2;       // PO and AN in: both draw their angle texts
     lab.pol[lab::PO].inShown = 1; // drawn in already: no speculation box to answer
 
-    std::printf("lumetra_resident_memory_after_%d_resets_per_first: %.4f (<= 1.02)\n", setups,
-                growth(lab, platform, setups, false));
-    std::printf("lumetra_resident_memory_after_%d_resized_setups_per_first: %.4f (<= 1.35)\n",
-                setups, growth(lab, platform, setups, true));
+    double ratio = growth(lab, platform, setups, resize);
+    if (resize)
+        std::printf("lumetra_resident_memory_after_%d_resized_setups_per_first: %.4f (<= 1.2)\n",
+                    setups, ratio);
+    else
+        std::printf("lumetra_resident_memory_after_%d_resets_per_first: %.4f (<= 1.02)\n", setups,
+                    ratio);
     platform.closeWindow();
     return 0;
 }
