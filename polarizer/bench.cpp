@@ -83,8 +83,8 @@ void Lumetra::photonStep() {
         emittedNow = 1;
         showN();
         // Menu commands run inside the flights; one that resets the counters (an experiment
-        // entry, "&Reset", a resize's set-up) starts a count that this photon is no part of,
-        // so it is followed no further: no later flight, prompt, count or click.
+        // entry with its set-up, "&Reset") starts a count that this photon is no part of, so
+        // it is followed no further: no later flight, prompt, count or click.
         const long resets = counterResets;
         const auto countersReset = [&] { return counterResets != resets; };
 
