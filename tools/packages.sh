@@ -5,7 +5,7 @@
 #   packages.sh test      all of that, plus what the tests need
 set -euo pipefail
 
-run_packages=(qt6-base-dev qt6-multimedia-dev cmake g++ make fonts-liberation)
+run_packages=(qt6-base-dev qt6-multimedia-dev libstb-dev cmake g++ make fonts-liberation)
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev qt6-base-private-dev xvfb xauth xdotool x11-utils python3-pil
     fonts-dejavu-core clang-format lintian desktop-file-utils appstream)

@@ -1,6 +1,8 @@
 #include "canvas_widget.h"
 
 #include <QCloseEvent>
+#include <QColor>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -56,14 +58,19 @@ QSize CanvasWidget::sizeHint() const { return {DEFAULT_CLIENT_WIDTH, DEFAULT_CLI
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QImage& image = canvas_.image();
+    // The raster's own pixels, shown as they are: its layout is Qt's RGBX8888.
+    const QImage image(reinterpret_cast<const uchar*>(canvas_.pixels()), canvas_.width(),
+                       canvas_.height(), canvas_.width() * 4, QImage::Format_RGBX8888);
     for (const QRect& r : event->region()) {
         QRect inside = r.intersected(image.rect());
         if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), image, inside);
         if (inside != r) {
             // Only between a resize and the canvas following it.
             QRegion outside = QRegion(r).subtracted(QRegion(inside));
-            for (const QRect& o : outside) painter.fillRect(o, toQColor(canvas_.background()));
+            Colour b = canvas_.background();
+            QColor background(static_cast<int>(b & 0xFF), static_cast<int>((b >> 8) & 0xFF),
+                              static_cast<int>((b >> 16) & 0xFF));
+            for (const QRect& o : outside) painter.fillRect(o, background);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -16,6 +17,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
+#include <QRegion>
 #include <QSlider>
 #include <QTimer>
 
@@ -61,6 +64,11 @@ QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+QColor toQColor(Colour colour) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
 bool isSeparator(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c == '-'; });
 }
@@ -74,11 +82,13 @@ QString menuTitle(const std::string& s) {
 
 } // namespace
 
-QtPlatform::QtPlatform(const std::string& assetFolder)
+QtPlatform::QtPlatform(const std::string& assetFolder, const std::string& fontFolder)
     : assetFolder_(assetFolder.empty() ? findAssetFolder(QCoreApplication::applicationDirPath())
                                        : fromUtf8(assetFolder)),
       programName_(QCoreApplication::applicationName().toStdString()), start_(Clock::now()),
-      canvas_(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT, DEFAULT_BACKGROUND),
+      canvas_(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT, DEFAULT_BACKGROUND,
+              std::make_shared<FontLibrary>(fontFolder.empty() ? assetFolder_.toStdString()
+                                                               : fontFolder)),
       window_(std::make_unique<LabWindow>()),
       sounds_(std::make_unique<SoundBank>(assetFolder_, programName_)) {
     random_.mixIn(static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
@@ -222,7 +232,8 @@ Canvas& QtPlatform::surface() {
 }
 
 void QtPlatform::flush() {
-    QRect changed = canvas_.takeDirty();
+    Rect dirty = canvas_.takeDirty();
+    QRect changed(dirty.x, dirty.y, dirty.width, dirty.height);
     if (changed.isEmpty()) return;
     if (unpainted_.empty()) firstUnpainted_ = Clock::now();
     // Drawings of one element overlap: they join its rectangle, so that the list stays short
@@ -318,27 +329,22 @@ void QtPlatform::putImage(int x, int y, const ScreenImage& image) {
 // --- pictures -----------------------------------------------------------------------------
 
 PictureId QtPlatform::loadPicture(const std::string& fileName) {
-    QString name = fromUtf8(fileName);
-    QImage image(QDir(assetFolder_).filePath(name));
-    if (image.isNull())
+    std::string why;
+    PictureId id = pictures_.load(assetFolder_.toStdString(), fileName, why);
+    if (!why.empty())
         std::fprintf(stderr, "%s: cannot read picture %s\n", programName_.c_str(),
                      fileName.c_str());
-    PictureId id = nextPicture_++;
-    pictures_[id] = Picture{std::move(image), name};
     return id;
 }
 
 void QtPlatform::drawPicture(PictureId picture, double x, double y, double width, double height) {
-    auto it = pictures_.find(picture);
-    if (it == pictures_.end()) {
-        surface().drawImage(QImage(), x, y, width, height, QString());
-    } else {
-        surface().drawImage(it->second.image, x, y, width, height, it->second.name);
-    }
+    const PictureStore::Entry* entry = pictures_.find(picture);
+    surface().drawPicture(entry ? &entry->picture : nullptr, x, y, width, height,
+                          entry ? entry->name : std::string());
     flush();
 }
 
-void QtPlatform::releasePicture(PictureId picture) { pictures_.erase(picture); }
+void QtPlatform::releasePicture(PictureId picture) { pictures_.release(picture); }
 
 // --- message box --------------------------------------------------------------------------
 

@@ -1,18 +1,18 @@
 // The real platform: one Qt main window whose client area shows a retained back buffer.
 //
-// Every drawing call paints into the Canvas and asks Qt to repaint only the changed
-// rectangle. Waits and polls pump Qt's events, so the window repaints, its menus open and
-// its sliders move during any pause; menu selections are only queued there and reach the
-// program's handler, in order, inside processEvents(). Waits sleep on Qt's event wait with a
-// precise timer and never spin.
+// Every drawing call paints into the raster Canvas and asks Qt to repaint only the changed
+// rectangle; the window shows the raster's pixels as they are. Waits and polls pump Qt's events, so
+// the window repaints, its menus open and its sliders move during any pause; menu selections are
+// only queued there and reach the program's handler, in order, inside processEvents(). Waits sleep
+// on Qt's event wait with a precise timer and never spin.
 #pragma once
 
 #include "canvas.h"
+#include "pictures.h"
 #include "platform.h"
 #include "random.h"
 
-#include <QImage>
-#include <QRegion>
+#include <QRect>
 #include <QString>
 
 #include <chrono>
@@ -35,8 +35,10 @@ class SoundBank;
 class QtPlatform : public Platform {
 public:
     // Needs a QApplication. Pictures and sounds are read from `assetFolder`, by default the
-    // one findAssetFolder() finds for the program.
-    explicit QtPlatform(const std::string& assetFolder = {});
+    // Needs a QApplication. Pictures and sounds are read from `assetFolder`, by default the
+    // one findAssetFolder() finds for the program; the font files from `fontFolder`, by
+    // default the asset folder.
+    explicit QtPlatform(const std::string& assetFolder = {}, const std::string& fontFolder = {});
     ~QtPlatform() override;
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
@@ -130,10 +132,6 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct Picture {
-        QImage image;
-        QString name;
-    };
 
     // The canvas grows with the widget before anything is drawn into it, and never shrinks.
     // Screen images are clipped at the canvas, so a sprite that a smaller window cuts off is
@@ -160,8 +158,7 @@ private:
     std::unique_ptr<LabWindow> window_;
     CanvasWidget* canvasWidget_ = nullptr;    // owned by window_
     std::map<std::string, QSlider*> sliders_; // owned by canvasWidget_
-    std::map<PictureId, Picture> pictures_;
-    PictureId nextPicture_ = 1;
+    PictureStore pictures_;
     std::unique_ptr<SoundBank> sounds_;
     std::deque<int> menuQueue_;
     std::function<void(int)> menuHandler_;

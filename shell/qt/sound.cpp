@@ -28,7 +28,7 @@ SoundBank::Sound* SoundBank::find(const std::string& fileName) {
 
     QString path = QDir(folder_).filePath(QString::fromStdString(fileName));
     Sound& sound = sounds_[fileName];
-    sound.durationMs = wavDurationMs(path);
+    sound.durationMs = wavDurationMs(path.toStdString());
     if (sound.durationMs < 0) {
         if (reported_.insert(fileName).second)
             std::fprintf(stderr, "%s: cannot play sound %s\n", programName_.c_str(),

@@ -28,7 +28,7 @@ class QtResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(assets.isValid());
-        platform = std::make_unique<QtPlatform>(assets.path().toStdString());
+        platform = std::make_unique<QtPlatform>(assets.path().toStdString(), LAB_ASSET_DIR);
         platform->setWindowTitle("TEST WINDOW");
         platform->openWindow();
     }

@@ -4,9 +4,6 @@
 #include "shell.h"
 #include "title.h"
 
-#include <QFontMetrics>
-#include <QString>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,16 +23,15 @@ struct Placed {
 int textWidth(FakePlatform& fake, double size, const char* text) {
     fake.setFontName(TITLE_FONT);
     fake.setFontSize(size);
-    return QFontMetrics(fake.canvas().font()).horizontalAdvance(QString::fromUtf8(text));
+    return fake.canvas().textWidth(text);
 }
 int textHeight(FakePlatform& fake, double size) {
     fake.setFontName(TITLE_FONT);
     fake.setFontSize(size);
-    return QFontMetrics(fake.canvas().font()).height();
+    return fake.canvas().cellHeight();
 }
 
-// Pixels of nearly `colour` (antialiased glyph cores) in the box of a text drawn at
-// `place` in font size `size`.
+// Pixels of nearly `colour` in the box of a text drawn at `place` in font size `size`.
 int pixelsOf(FakePlatform& fake, Colour colour, const Placed& place, double size) {
     int w = textWidth(fake, size, place.text);
     int h = textHeight(fake, size);
@@ -252,9 +248,7 @@ TEST(TitleScreen, SplitlabDrawsItsPanelAndTextsAtTheGridPositionsAndWaits) {
             (promptRow(shell.promptRowFactor, TITLE_PROMPT_ROW) - 1) * fake.canvas().cellHeight();
         const Placed& town = author[4];
         fake.setFontSize(middle);
-        QFontMetrics metrics(fake.canvas().font());
-        int glyphBottom = town.y + metrics.ascent() +
-                          metrics.tightBoundingRect(QString::fromUtf8(town.text)).bottom();
+        int glyphBottom = town.y + fake.canvas().textInk(town.text).bottom() - 1;
         bool clear = town.x + textWidth(fake, middle, town.text) < promptX || glyphBottom < promptY;
         EXPECT_TRUE(clear) << "town line under the prompt at " << W;
     }

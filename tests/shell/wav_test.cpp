@@ -66,7 +66,7 @@ TEST_P(WavDuration, IsBoundedByTheSamplesHeldAndAFewSeconds) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(wavBytes(c));
     file.close();
-    EXPECT_EQ(wavDurationMs(path), c.expectedMs);
+    EXPECT_EQ(wavDurationMs(path.toStdString()), c.expectedMs);
 }
 
 // 16000 bytes a second: 16 bytes to the millisecond.
@@ -90,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(Headers, WavDuration, ::testing::ValuesIn(CASES),
 TEST(WavDurationFile, MissingOrNotAWav) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    EXPECT_EQ(wavDurationMs(QDir(folder.path()).filePath("missing.wav")), -1);
+    EXPECT_EQ(wavDurationMs(QDir(folder.path()).filePath("missing.wav").toStdString()), -1);
     QString text = QDir(folder.path()).filePath("text.wav");
     QFile file(text);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("RIFF but not a wave at all");
     file.close();
-    EXPECT_EQ(wavDurationMs(text), -1);
+    EXPECT_EQ(wavDurationMs(text.toStdString()), -1);
 }
 
 } // namespace

@@ -2,9 +2,6 @@
 // its "Halt !" box, and "&4 Experiment wiederholen".
 #include "splitlab_fixture.h"
 
-#include <QFontMetrics>
-#include <QRect>
-
 #include <cmath>
 #include <functional>
 #include <string>
@@ -358,21 +355,19 @@ TEST(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestio
         }
         const PointF at{static_cast<double>(lab.shell.gridX(130)),
                         static_cast<double>(lab.shell.gridY(125))};
-        QRect question;
+        Rect question;
         int whiteBefore = -1, whiteAfter = -1;
-        auto whiteIn = [&](const QRect& r) {
+        auto whiteIn = [&](const Rect& r) {
             int n = 0;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x) n += fake.pixel(x, y) == WHITE;
+            for (int y = r.y; y < r.bottom(); ++y)
+                for (int x = r.x; x < r.right(); ++x) n += fake.pixel(x, y) == WHITE;
             return n;
         };
         fake.onText = [&](double x, double y, const std::string& text, bool drawn) {
             if (x != at.x || y != at.y) return;
             if (text == " ? ? ") {
-                QFontMetrics metrics(fake.canvas().font());
-                question = QRect(static_cast<int>(x), static_cast<int>(y),
-                                 metrics.horizontalAdvance(QString::fromStdString(text)),
-                                 metrics.height());
+                question = Rect{static_cast<int>(x), static_cast<int>(y),
+                                fake.canvas().textWidth(text), fake.canvas().cellHeight()};
                 if (!drawn) whiteBefore = whiteIn(question);
             } else if (text == "   " && drawn) {
                 whiteAfter = whiteIn(question);
@@ -380,7 +375,7 @@ TEST(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestio
         };
         item = HYPOTHESIS;
         lab.Win_0_MenuEvent(item);
-        ASSERT_FALSE(question.isEmpty()) << size.width;
+        ASSERT_FALSE(question.empty()) << size.width;
         EXPECT_EQ(whiteBefore, 0) << size.width;
         EXPECT_EQ(whiteAfter, 0) << size.width;
     }

@@ -2,7 +2,6 @@
 #include "fake_platform.h"
 #include "splitlab.h"
 
-#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -163,12 +162,12 @@ TEST(SplitlabMenu, InfoShowsBothStartPicturesFramedWithoutPreparingTheSprites) {
         EXPECT_EQ(fake.pixel(s.gridX(316), s.gridY(100)), BLACK) << size.width;
         EXPECT_EQ(fake.pixel(s.gridX(160), s.gridY(4) + s.gridY(192)), BLACK) << size.width;
 
-        // "Variante" at column 4, row 2, in the frame's black (its glyphs are smoothed: the
-        // pixels of its strokes are near black, none is reddish).
+        // "Variante" at column 4, row 2, in the frame's black (the pixels of its strokes are
+        // near black, none is reddish).
         ASSERT_EQ(fake.texts.back(), "Variante");
         const Canvas& canvas = fake.canvas();
         const int left = 3 * canvas.cellWidth(), top = canvas.cellHeight();
-        const int width = QFontMetrics(canvas.font()).horizontalAdvance("Variante");
+        const int width = canvas.textWidth("Variante");
         int black = 0, red = 0;
         for (int y = top; y < top + canvas.cellHeight(); ++y)
             for (int x = left; x < left + width; ++x) {

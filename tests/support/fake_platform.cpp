@@ -1,9 +1,8 @@
 #include "fake_platform.h"
 
 #include "alerts.h"
+#include "files.h"
 #include "wav.h"
-
-#include <QDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +22,9 @@ std::vector<std::string> FakePlatform::Box::lines() const { return splitAtBar(te
 std::vector<std::string> FakePlatform::Box::buttons() const { return splitAtBar(captions); }
 
 FakePlatform::FakePlatform(int width, int height, std::uint64_t seed)
-    : assetFolder(LAB_ASSET_DIR), canvas_(width, height, 0xFFFFFF), random_(seed) {}
+    : assetFolder(LAB_ASSET_DIR),
+      canvas_(width, height, 0xFFFFFF, std::make_shared<FontLibrary>(LAB_ASSET_DIR)),
+      random_(seed) {}
 
 void FakePlatform::schedule(std::int64_t atMs, std::function<void()> apply) {
     Event e{atMs, eventOrder_++, std::move(apply)};
@@ -119,27 +120,19 @@ void FakePlatform::textAtCell(int row, int column, const std::string& utf8) {
 }
 
 PictureId FakePlatform::loadPicture(const std::string& fileName) {
-    QImage image(
-        QDir(QString::fromStdString(assetFolder)).filePath(QString::fromStdString(fileName)));
-    pictureLoads.push_back({fileName, !image.isNull()});
-    PictureId id = nextPicture_++;
-    pictures_[id] = image;
-    pictureNames_[id] = fileName;
+    std::string why;
+    PictureId id = pictures_.load(assetFolder, fileName, why);
+    pictureLoads.push_back({fileName, why.empty()});
     return id;
 }
 
 void FakePlatform::drawPicture(PictureId picture, double x, double y, double width, double height) {
-    auto it = pictures_.find(picture);
-    QImage image = it == pictures_.end() ? QImage() : it->second;
-    canvas_.drawImage(
-        image, x, y, width, height,
-        QString::fromStdString(pictureNames_.count(picture) ? pictureNames_[picture] : ""));
+    const PictureStore::Entry* entry = pictures_.find(picture);
+    canvas_.drawPicture(entry ? &entry->picture : nullptr, x, y, width, height,
+                        entry ? entry->name : std::string());
 }
 
-void FakePlatform::releasePicture(PictureId picture) {
-    pictures_.erase(picture);
-    pictureNames_.erase(picture);
-}
+void FakePlatform::releasePicture(PictureId picture) { pictures_.release(picture); }
 
 int FakePlatform::messageBox(int style, const std::string& text, int defaultButton,
                              const std::string& captions) {
@@ -265,8 +258,7 @@ void FakePlatform::waitForInput(int maxMs) {
 void FakePlatform::playSound(const std::string& fileName, bool waitUntilPlayed) {
     sounds.push_back({fileName, now_, waitUntilPlayed});
     if (!waitUntilPlayed) return;
-    int ms = wavDurationMs(
-        QDir(QString::fromStdString(assetFolder)).filePath(QString::fromStdString(fileName)));
+    int ms = wavDurationMs(joinPath(assetFolder, fileName));
     wait(ms > 0 ? ms : 0);
 }
 

@@ -9,10 +9,9 @@
 #pragma once
 
 #include "canvas.h"
+#include "pictures.h"
 #include "platform.h"
 #include "random.h"
-
-#include <QImage>
 
 #include <deque>
 #include <functional>
@@ -197,9 +196,7 @@ private:
     std::deque<int> menuQueue_;
     std::deque<int> answers_;
     std::function<void(int)> menuHandler_;
-    std::map<PictureId, QImage> pictures_;
-    std::map<PictureId, std::string> pictureNames_;
-    PictureId nextPicture_ = 1;
+    PictureStore pictures_;
     RandomSource random_;
     std::int64_t spinTime_ = -1;
     long spinCount_ = 0;

@@ -1,12 +1,7 @@
-// Test entry point: a headless QApplication (fonts, images, widgets), then GoogleTest.
-#include <QApplication>
+// Test entry point of the tests that need no window system: GoogleTest alone.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

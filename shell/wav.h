@@ -2,12 +2,12 @@
 // sound's own duration whether or not an audio device plays it.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace lab {
 
 // Duration in milliseconds (rounded up) of the samples the file holds, whatever its header
 // claims, and at most a few seconds; -1 when the file is missing or not PCM WAV.
-int wavDurationMs(const QString& path);
+int wavDurationMs(const std::string& path);
 
 } // namespace lab

@@ -1,0 +1,113 @@
+#include "pictures.h"
+
+#include "files.h"
+
+#include <stb_image.h>
+
+#include <climits>
+#include <memory>
+#include <unordered_map>
+
+namespace lab {
+
+namespace {
+
+// Keeps the pixels, or a palette and one byte per pixel when 256 colours are enough.
+void keepPixels(const unsigned char* rgba, int width, int height, Picture& picture) {
+    std::size_t count = static_cast<std::size_t>(width) * height;
+    picture.width = width;
+    picture.height = height;
+    picture.palette.clear();
+    picture.indices.assign(count, 0);
+    std::unordered_map<std::uint32_t, std::uint8_t> known;
+    std::uint32_t last = 0;
+    std::uint8_t lastIndex = 0;
+    bool indexed = true;
+    for (std::size_t i = 0; i < count && indexed; ++i) {
+        const unsigned char* p = rgba + 4 * i;
+        std::uint32_t colour = static_cast<std::uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 |
+                               static_cast<std::uint32_t>(p[3]) << 24;
+        if (i == 0 || colour != last) {
+            auto it = known.find(colour);
+            if (it == known.end()) {
+                if (picture.palette.size() == 256) {
+                    indexed = false;
+                    break;
+                }
+                it = known.emplace(colour, static_cast<std::uint8_t>(picture.palette.size())).first;
+                picture.palette.push_back(colour);
+            }
+            last = colour;
+            lastIndex = it->second;
+        }
+        picture.indices[i] = lastIndex;
+    }
+    if (indexed) return;
+    picture.palette.clear();
+    picture.indices.clear();
+    picture.indices.shrink_to_fit();
+    picture.pixels.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = rgba + 4 * i;
+        picture.pixels[i] = static_cast<std::uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 |
+                            static_cast<std::uint32_t>(p[3]) << 24;
+    }
+}
+
+} // namespace
+
+bool decodePicture(const std::vector<unsigned char>& bytes, Picture& picture, std::string& why) {
+    picture = Picture{};
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        why = "no picture data";
+        return false;
+    }
+    const auto* data = bytes.data();
+    int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "not a GIF, JPEG or BMP";
+        return false;
+    }
+    if (width <= 0 || height <= 0 ||
+        static_cast<std::int64_t>(width) * height > MAX_PICTURE_PIXELS) {
+        why = "picture too large";
+        return false;
+    }
+    std::unique_ptr<unsigned char, void (*)(void*)> rgba(
+        stbi_load_from_memory(data, length, &width, &height, &channels, 4), &stbi_image_free);
+    if (!rgba) {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "broken picture";
+        return false;
+    }
+    keepPixels(rgba.get(), width, height, picture);
+    why.clear();
+    return true;
+}
+
+bool readPicture(const std::string& path, Picture& picture, std::string& why) {
+    std::vector<unsigned char> bytes;
+    if (!readFile(path, bytes, MAX_PICTURE_FILE_BYTES)) {
+        picture = Picture{};
+        why = "cannot read the file";
+        return false;
+    }
+    return decodePicture(bytes, picture, why);
+}
+
+PictureId PictureStore::load(const std::string& folder, const std::string& fileName,
+                             std::string& why) {
+    Entry entry;
+    entry.name = fileName;
+    readPicture(joinPath(folder, fileName), entry.picture, why);
+    PictureId id = next_++;
+    entries_.emplace(id, std::move(entry));
+    return id;
+}
+
+const PictureStore::Entry* PictureStore::find(PictureId id) const {
+    auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+} // namespace lab
