@@ -133,7 +133,7 @@ void Canvas::fontChanged() {
     if (fonts_)
         font_ = fonts_->sized(face_, fontPixelSize());
     else
-        font_ = std::make_shared<SizedFont>(nullptr, fontPixelSize());
+        font_ = std::make_shared<SizedFont>(face_, nullptr, fontPixelSize());
 }
 
 SizedFont& Canvas::font() {
@@ -156,20 +156,13 @@ int Canvas::textWidth(const std::string& utf8) const {
 
 Rect Canvas::textInk(const std::string& utf8) const {
     SizedFont& f = *font_;
-    std::u32string text = decodeUtf8(utf8);
     Rect ink;
-    double pen = 0;
-    const Glyph* previous = nullptr;
-    for (char32_t c : text) {
-        const Glyph& g = f.glyph(c);
-        if (previous) pen += f.kerning(*previous, g);
-        int x = static_cast<int>(std::lround(pen));
-        if (!g.spans.empty())
-            ink = ink.united({x + g.inkLeft, f.metrics().ascent + g.inkTop, g.inkRight - g.inkLeft,
-                              g.inkBottom - g.inkTop});
-        pen += g.advance;
-        previous = &g;
-    }
+    f.layOut(decodeUtf8(utf8), [&](const Glyph& g, int pen64) {
+        if (g.spans.empty()) return;
+        int x = (pen64 + 32) >> 6;
+        ink = ink.united({x + g.inkLeft, f.metrics().ascent + g.inkTop, g.inkRight - g.inkLeft,
+                          g.inkBottom - g.inkTop});
+    });
     return ink;
 }
 
@@ -244,31 +237,38 @@ void Canvas::wideSegment(PointF a, PointF b, double width, std::uint32_t pixel) 
     fillPolygon(quad, 4, pixel);
 }
 
-// A line one pixel wide through the pixels that contain its points: one pixel per column of
-// a flat line (per row of a steep one), the row where the line crosses the column's middle,
-// both end pixels included. Its ends are sorted first, so either direction gives the same
-// pixels.
+namespace {
+// The nearest whole number to num / den (den > 0), halves downwards.
+long long roundHalfDown(long long num, long long den) {
+    long long twice = 2 * num - den; // ceil(twice / (2 den))
+    long long q = twice / (2 * den), r = twice % (2 * den);
+    return r > 0 ? q + 1 : q;
+}
+} // namespace
+
+// A line one pixel wide from the pixel that contains its start to the one that contains its
+// end: one pixel per column of a flat line (per row of a steep one), the one nearest to the
+// straight line between the two, in whole numbers. Its ends are sorted first, so either
+// direction gives the same pixels.
 void Canvas::thinLine(double x1, double y1, double x2, double y2, std::uint32_t pixel) {
-    x1 = limit(x1), y1 = limit(y1), x2 = limit(x2), y2 = limit(y2);
-    bool flat = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    long long px1 = floorOf(x1), py1 = floorOf(y1), px2 = floorOf(x2), py2 = floorOf(y2);
+    bool flat = std::abs(px2 - px1) >= std::abs(py2 - py1);
     // Along the major axis (a) and the minor one (b).
-    double a1 = flat ? x1 : y1, b1 = flat ? y1 : x1, a2 = flat ? x2 : y2, b2 = flat ? y2 : x2;
+    long long a1 = flat ? px1 : py1, b1 = flat ? py1 : px1, a2 = flat ? px2 : py2,
+              b2 = flat ? py2 : px2;
     if (a1 > a2 || (a1 == a2 && b1 > b2)) {
         std::swap(a1, a2);
         std::swap(b1, b2);
     }
     long long majorExtent = flat ? width_ : height_;
-    long long first = std::max<long long>(floorOf(a1), 0);
-    long long last = std::min<long long>(floorOf(a2), majorExtent - 1);
-    long long lowB = floorOf(std::min(b1, b2)), highB = floorOf(std::max(b1, b2));
-    double slope = a2 > a1 ? (b2 - b1) / (a2 - a1) : 0;
+    long long first = std::max<long long>(a1, 0), last = std::min<long long>(a2, majorExtent - 1);
+    long long da = a2 - a1, db = b2 - b1;
     for (long long a = first; a <= last; ++a) {
-        double b = b1 + (static_cast<double>(a) + 0.5 - a1) * slope;
-        long long minor = std::clamp(floorOf(b), lowB, highB);
+        long long b = da == 0 ? b1 : b1 + roundHalfDown((a - a1) * db, da);
         if (flat)
-            plot(a, minor, pixel);
+            plot(a, b, pixel);
         else
-            plot(minor, a, pixel);
+            plot(b, a, pixel);
     }
 }
 
@@ -369,15 +369,17 @@ void Canvas::filledRectangle(double x1, double y1, double x2, double y2) {
     markDirty(r);
 }
 
-// One pixel wide: for every column within 45 degrees of the top and bottom, the row nearest
-// to the circle, and for every row within 45 degrees of the sides, the nearest column. Wider:
+// One pixel wide: for every column within 45 degrees of the top and bottom (and half a pixel
+// more), the row nearest to the circle, and for every row within 45 degrees of the sides (and
+// half a pixel more), the nearest column. Wider:
 // the ring of pixels whose centres lie within half the width of the circle.
 void Canvas::circle(double cx, double cy, double radius) {
     if (!finite(cx, cy, radius) || radius <= 0) return;
     cx = limit(cx), cy = limit(cy), radius = limit(radius);
     std::uint32_t ink = toPixel(colour_);
     if (lineWidth_ <= 1) {
-        double reach = radius / std::sqrt(2.0);
+        // Half a pixel beyond 45 degrees, so that the two halves meet without a gap there.
+        double reach = radius / std::sqrt(2.0) + 0.5;
         long long c0 = std::max<long long>(ceilOf(cx - reach), 0);
         long long c1 = std::min<long long>(floorOf(cx + reach), width_ - 1);
         for (long long i = c0; i <= c1; ++i) {
@@ -427,23 +429,40 @@ void Canvas::circle(double cx, double cy, double radius) {
                        ceilOf(cy + reach) + 2, width_, height_));
 }
 
-// The pixels inside the one-pixel circle of the same radius and on it, so that the circle
-// drawn around a disc covers exactly its rim.
+// The one-pixel circle of the same radius and everything inside it, so that the circle drawn
+// around a disc covers exactly its rim: the rows within 45 degrees of the sides from the
+// circle's left pixel to its right one, above and below them each column from the circle's
+// top pixel to its bottom one.
 void Canvas::disc(double cx, double cy, double radius) {
     if (!finite(cx, cy, radius) || radius <= 0) return;
     cx = limit(cx), cy = limit(cy), radius = limit(radius);
     std::uint32_t ink = toPixel(colour_);
-    double reach = radius * radius + radius;
-    long long r0 = std::max<long long>(floorOf(cy - radius - 1), 0);
-    long long r1 = std::min<long long>(ceilOf(cy + radius + 1), height_ - 1);
-    for (long long j = r0; j <= r1; ++j) {
-        double dy = static_cast<double>(j) - cy;
-        double q = reach - dy * dy;
-        if (q < 0) continue;
-        double e = std::sqrt(q);
-        long long x0 = std::clamp<long long>(ceilOf(cx - e), -1, width_ + 1LL);
-        long long x1 = std::clamp<long long>(floorOf(cx + e) + 1, -1, width_ + 1LL);
+    double reach = radius / std::sqrt(2.0) + 0.5; // as the circle's
+    long long rowFirst = std::max<long long>(ceilOf(cy - reach), 0);
+    long long rowLast = std::min<long long>(floorOf(cy + reach), height_ - 1);
+    std::vector<std::pair<long long, long long>> spans; // of the rows, right ends exclusive
+    for (long long j = rowFirst; j <= rowLast; ++j) {
+        double d = static_cast<double>(j) - cy;
+        double e = std::sqrt(std::max(0.0, radius * radius - d * d));
+        long long x0 = std::clamp<long long>(roundOf(cx - e), -1, width_ + 1LL);
+        long long x1 = std::clamp<long long>(roundOf(cx + e) + 1, -1, width_ + 1LL);
+        spans.emplace_back(x0, x1);
         fillSpan(static_cast<int>(j), static_cast<int>(x0), static_cast<int>(x1), ink);
+    }
+    long long c0 = std::max<long long>(ceilOf(cx - reach), 0);
+    long long c1 = std::min<long long>(floorOf(cx + reach), width_ - 1);
+    for (long long i = c0; i <= c1; ++i) {
+        double d = static_cast<double>(i) - cx;
+        double e = std::sqrt(std::max(0.0, radius * radius - d * d));
+        long long top = std::max<long long>(roundOf(cy - e), 0);
+        long long bottom = std::min<long long>(roundOf(cy + e), height_ - 1);
+        for (long long j = top; j <= bottom; ++j) {
+            if (j >= rowFirst && j <= rowLast) {
+                const auto& [x0, x1] = spans[static_cast<std::size_t>(j - rowFirst)];
+                if (i >= x0 && i < x1) continue;
+            }
+            plot(i, j, ink);
+        }
     }
     markDirty(boundsOf(floorOf(cx - radius) - 2, floorOf(cy - radius) - 2, ceilOf(cx + radius) + 3,
                        ceilOf(cy + radius) + 3, width_, height_));
@@ -459,25 +478,18 @@ void Canvas::drawText(SizedFont& f, double x, double y, const std::u32string& te
     if (background) fillBox(box, *background);
     Rect inkArea = box;
     long long baseline = top + f.metrics().ascent;
-    double pen = 0;
-    const Glyph* previous = nullptr;
-    for (char32_t c : text) {
-        const Glyph& g = f.glyph(c);
-        if (previous) pen += f.kerning(*previous, g);
-        long long origin = left + static_cast<long long>(std::lround(pen));
-        pen += g.advance;
-        previous = &g;
-        if (g.spans.empty()) continue;
-        if (origin + g.inkRight < 0 || origin + g.inkLeft > width_ || baseline + g.inkBottom < 0 ||
-            baseline + g.inkTop > height_)
-            continue;
+    f.layOut(text, [&](const Glyph& g, int pen64) {
+        long long origin = left + ((pen64 + 32) >> 6);
+        if (g.spans.empty() || origin + g.inkRight < 0 || origin + g.inkLeft > width_ ||
+            baseline + g.inkBottom < 0 || baseline + g.inkTop > height_)
+            return;
         for (const GlyphSpan& s : g.spans)
             fillSpan(static_cast<int>(baseline + s.y), static_cast<int>(origin + s.x0),
                      static_cast<int>(origin + s.x1), ink);
         inkArea =
             inkArea.united(boundsOf(origin + g.inkLeft, baseline + g.inkTop, origin + g.inkRight,
                                     baseline + g.inkBottom, width_, height_));
-    }
+    });
     markDirty(inkArea);
 }
 
@@ -639,7 +651,7 @@ void Canvas::placeholder(const Rect& target, const std::string& name) {
     if (!name.empty()) {
         std::shared_ptr<SizedFont> small =
             fonts_ ? fonts_->sized(Face::Sans, PLACEHOLDER_FONT_SIZE)
-                   : std::make_shared<SizedFont>(nullptr, PLACEHOLDER_FONT_SIZE);
+                   : std::make_shared<SizedFont>(Face::Sans, nullptr, PLACEHOLDER_FONT_SIZE);
         std::u32string text = decodeUtf8(name);
         int w = small->textWidth(text);
         drawText(*small, (x0 + x1 - w) / 2.0, (y0 + y1 - small->metrics().height) / 2.0, text, ink,

@@ -7,10 +7,10 @@
 // same calls give the same pixels on every platform.
 //
 // Where a pixel's area lies: fills (polygons, wide lines, wide circles) take the pixels whose
-// centres (x + 0.5, y + 0.5) lie inside the shape; one-pixel lines and rectangle outlines the
-// pixels that contain their points; a rectangle filled from corner to corner takes both
-// corners rounded to whole pixels; circles, discs and wide rectangle outlines are centred on
-// whole pixel coordinates.
+// centres (x + 0.5, y + 0.5) lie inside the shape; one-pixel lines and rectangle outlines run
+// from the pixels that contain their ends; a rectangle filled from corner to corner takes both
+// corners rounded to whole pixels; one-pixel circles, discs (a one-pixel circle and what lies
+// inside it), wide circles and wide rectangle outlines are centred on whole pixel coordinates.
 #pragma once
 
 #include "fonts.h"

@@ -13,8 +13,15 @@ namespace lab {
 
 namespace {
 
-// A pixel belongs to a glyph when the rasterizer covers at least this much of it (of 255).
+// A pixel belongs to a glyph when the rasterizer covers at least half of it (of 255), or when
+// it keeps a thin stroke (see inked).
 constexpr int COVERAGE_THRESHOLD = 128;
+// Pixels covered less than this take no part in a stroke.
+constexpr int STROKE_MIN_COVERAGE = 32;
+// A stroke is kept when its most covered pixel, or all its pixels of a row or column together,
+// hold at least this much: a stroke of about 0.4 pixels.
+constexpr int THIN_STROKE_PEAK = 96;
+constexpr int THIN_STROKE_SUM = 140;
 // Kerning pairs remembered per size before the list starts afresh.
 constexpr std::size_t MAX_KERNING_PAIRS = 4096;
 // Larger sizes are drawn at this size: a glyph's bitmap is made whole before it becomes spans.
@@ -38,6 +45,45 @@ std::string lower(std::string_view s) {
     return out;
 }
 
+// Width of one character cell of each face, in 2048ths of its em: the average character widths
+// that the programs' layouts are made for (the Liberation 2 files give a slightly smaller
+// average of their own, taken over more glyphs).
+constexpr int CELL_WIDTH_PER_2048_EM[FACE_COUNT] = {1208, 1255, 1163, 1217};
+
+// The pixels of a glyph from the rasterizer's coverage: the half-covered ones, and where a
+// stroke thinner than a pixel crosses a row or a column without any of them, its most
+// covered pixel there, so that small sizes lose no stem, bar or bowl. Each pass looks at
+// the half-covered pixels only, so the result does not depend on the order of the passes.
+std::vector<unsigned char> inked(const std::vector<unsigned char>& coverage, int w, int h) {
+    std::vector<unsigned char> half(coverage.size());
+    for (std::size_t i = 0; i < coverage.size(); ++i) half[i] = coverage[i] >= COVERAGE_THRESHOLD;
+    std::vector<unsigned char> on = half;
+    // One run of partly covered pixels along a row (step 1) or a column (step w).
+    auto keepThinStroke = [&](std::size_t first, int length, std::size_t step) {
+        for (int i = 0; i < length;) {
+            if (coverage[first + i * step] < STROKE_MIN_COVERAGE) {
+                ++i;
+                continue;
+            }
+            int best = i, sum = 0;
+            bool covered = false;
+            for (; i < length && coverage[first + i * step] >= STROKE_MIN_COVERAGE; ++i) {
+                std::size_t at = first + i * step;
+                sum += coverage[at];
+                covered = covered || half[at];
+                if (coverage[at] > coverage[first + best * step]) best = i;
+            }
+            int peak = coverage[first + best * step];
+            if (!covered && (peak >= THIN_STROKE_PEAK || sum >= THIN_STROKE_SUM))
+                on[first + best * step] = 1;
+        }
+    };
+    for (int row = 0; row < h; ++row) keepThinStroke(static_cast<std::size_t>(row) * w, w, 1);
+    for (int col = 0; col < w; ++col)
+        keepThinStroke(static_cast<std::size_t>(col), h, static_cast<std::size_t>(w));
+    return on;
+}
+
 } // namespace
 
 // A font file in memory, parsed once; its tables are read by stb_truetype in place.
@@ -47,7 +93,6 @@ public:
     stbtt_fontinfo info{};
     int unitsPerEm = 2048;
     int ascender = 0, descender = 0; // font units, descender below zero
-    int averageWidth = 0;            // font units
 
     bool parse() {
         if (data.size() < 12) return false;
@@ -56,9 +101,7 @@ public:
         int lineGap = 0;
         stbtt_GetFontVMetrics(&info, &ascender, &descender, &lineGap);
         std::size_t head = table("head");
-        std::size_t os2 = table("OS/2");
         if (head) unitsPerEm = std::max<int>(16, be16(data, head + 18));
-        averageWidth = os2 ? static_cast<std::int16_t>(be16(data, os2 + 2)) : unitsPerEm / 2;
         return true;
     }
 
@@ -129,13 +172,26 @@ std::u32string decodeUtf8(std::string_view s) {
 
 // --- SizedFont ----------------------------------------------------------------------------
 
-SizedFont::SizedFont(std::shared_ptr<const FontFile> file, int pixelSize)
+SizedFont::SizedFont(Face face, std::shared_ptr<const FontFile> file, int pixelSize)
     : file_(std::move(file)), pixelSize_(std::clamp(pixelSize, 1, MAX_PIXEL_SIZE)) {
     if (file_) {
         scale_ = static_cast<double>(pixelSize_) / file_->unitsPerEm;
-        metrics_.ascent = static_cast<int>(std::lround(file_->ascender * scale_));
-        metrics_.descent = static_cast<int>(std::lround(-file_->descender * scale_));
-        metrics_.averageWidth = static_cast<int>(std::lround(file_->averageWidth * scale_));
+        // Scaled to 64ths of a pixel, to nearest, then to whole pixels, half up: so the lines
+        // are as high as the programs' layouts are made for.
+        std::int64_t scale16 =
+            (std::int64_t{pixelSize_} * 64 * 65536 + file_->unitsPerEm / 2) / file_->unitsPerEm;
+        auto to64 = [scale16](int units) {
+            std::int64_t magnitude = (std::abs(std::int64_t{units}) * scale16 + 0x8000) >> 16;
+            return units < 0 ? -magnitude : magnitude;
+        };
+        metrics_.ascent = static_cast<int>((to64(file_->ascender) + 32) >> 6);
+        metrics_.descent = static_cast<int>((-to64(file_->descender) + 32) >> 6);
+        // Rounded to 64ths of a pixel first, then to whole pixels.
+        std::int64_t width64 =
+            (std::int64_t{CELL_WIDTH_PER_2048_EM[static_cast<int>(face)]} * pixelSize_ * 64 +
+             1024) /
+            2048;
+        metrics_.averageWidth = static_cast<int>((width64 + 32) / 64);
     } else {
         // Without a file the cells keep roughly the shape that the real face gives them.
         metrics_.ascent = static_cast<int>(std::lround(pixelSize_ * 0.9));
@@ -151,7 +207,7 @@ const Glyph& SizedFont::glyph(char32_t character) {
     if (known != glyphs_.end()) return known->second;
     Glyph g;
     if (!file_) {
-        g.advance = metrics_.averageWidth;
+        g.advance64 = metrics_.averageWidth * 64;
         bytes_ += GLYPH_OVERHEAD_BYTES;
         return glyphs_.emplace(character, std::move(g)).first->second;
     }
@@ -159,7 +215,7 @@ const Glyph& SizedFont::glyph(char32_t character) {
     g.index = stbtt_FindGlyphIndex(info, static_cast<int>(character));
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(info, g.index, &advance, &bearing);
-    g.advance = advance * scale_;
+    g.advance64 = to64(advance);
     auto scale = static_cast<float>(scale_);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(info, g.index, scale, scale, &x0, &y0, &x1, &y1);
@@ -167,19 +223,20 @@ const Glyph& SizedFont::glyph(char32_t character) {
     if (w > 0 && h > 0 && !stbtt_IsGlyphEmpty(info, g.index)) {
         std::vector<unsigned char> coverage(static_cast<std::size_t>(w) * h);
         stbtt_MakeGlyphBitmap(info, coverage.data(), w, h, w, scale, scale, g.index);
+        std::vector<unsigned char> on = inked(coverage, w, h);
         g.inkLeft = x1;
         g.inkRight = x0;
         g.inkTop = y1;
         g.inkBottom = y0;
         for (int row = 0; row < h; ++row) {
-            const unsigned char* line = coverage.data() + static_cast<std::size_t>(row) * w;
+            const unsigned char* line = on.data() + static_cast<std::size_t>(row) * w;
             for (int col = 0; col < w;) {
-                if (line[col] < COVERAGE_THRESHOLD) {
+                if (!line[col]) {
                     ++col;
                     continue;
                 }
                 int start = col;
-                while (col < w && line[col] >= COVERAGE_THRESHOLD) ++col;
+                while (col < w && line[col]) ++col;
                 g.spans.push_back({static_cast<std::int16_t>(y0 + row),
                                    static_cast<std::int16_t>(x0 + start),
                                    static_cast<std::int16_t>(x0 + col)});
@@ -196,7 +253,11 @@ const Glyph& SizedFont::glyph(char32_t character) {
     return glyphs_.emplace(character, std::move(g)).first->second;
 }
 
-double SizedFont::kerning(const Glyph& left, const Glyph& right) {
+int SizedFont::to64(int units) const {
+    return static_cast<int>(static_cast<std::int64_t>(units) * pixelSize_ * 64 / file_->unitsPerEm);
+}
+
+int SizedFont::kerning64(const Glyph& left, const Glyph& right) {
     if (!file_ || left.index == 0 || right.index == 0) return 0;
     std::uint32_t key = static_cast<std::uint32_t>(left.index & 0xFFFF) << 16 |
                         static_cast<std::uint32_t>(right.index & 0xFFFF);
@@ -206,22 +267,14 @@ double SizedFont::kerning(const Glyph& left, const Glyph& right) {
         bytes_ -= std::min(bytes_, kerning_.size() * KERNING_OVERHEAD_BYTES);
         kerning_.clear();
     }
-    double k = stbtt_GetGlyphKernAdvance(&file_->info, left.index, right.index) * scale_;
+    int k = to64(stbtt_GetGlyphKernAdvance(&file_->info, left.index, right.index));
     bytes_ += KERNING_OVERHEAD_BYTES;
     kerning_.emplace(key, k);
     return k;
 }
 
 int SizedFont::textWidth(const std::u32string& text) {
-    double pen = 0;
-    const Glyph* previous = nullptr;
-    for (char32_t c : text) {
-        const Glyph& g = glyph(c);
-        if (previous) pen += kerning(*previous, g);
-        pen += g.advance;
-        previous = &g;
-    }
-    return static_cast<int>(std::lround(pen));
+    return (layOut(text, [](const Glyph&, int) {}) + 32) >> 6;
 }
 
 void SizedFont::dropGlyphs() {
@@ -257,7 +310,7 @@ std::shared_ptr<SizedFont> FontLibrary::sized(Face face, int pixelSize) {
         if (it != sizes_.begin()) sizes_.splice(sizes_.begin(), sizes_, it);
         return sizes_.front().font;
     }
-    sizes_.push_front({face, pixelSize, std::make_shared<SizedFont>(file(face), pixelSize)});
+    sizes_.push_front({face, pixelSize, std::make_shared<SizedFont>(face, file(face), pixelSize)});
     std::shared_ptr<SizedFont> font = sizes_.front().font;
     trim(font.get());
     return font;

@@ -39,9 +39,11 @@ struct GlyphSpan {
     std::int16_t y, x0, x1; // pixels x0 <= x < x1
 };
 
+// Advances are kept in 64ths of a pixel, truncated, so that a line of text adds up in whole
+// numbers the same way on every platform.
 struct Glyph {
-    int index = 0;      // in the font file; 0 is the face's missing-glyph shape
-    double advance = 0; // pixels, unrounded
+    int index = 0;     // in the font file; 0 is the face's missing-glyph shape
+    int advance64 = 0; // 64ths of a pixel
     int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0; // span bounds, exclusive ends
     std::vector<GlyphSpan> spans;
 };
@@ -58,25 +60,42 @@ class FontFile;
 // One face at one size: its metrics, its glyphs as they are asked for, and its kerning.
 class SizedFont {
 public:
-    SizedFont(std::shared_ptr<const FontFile> file, int pixelSize);
+    SizedFont(Face face, std::shared_ptr<const FontFile> file, int pixelSize);
     int pixelSize() const { return pixelSize_; }
     const FontMetrics& metrics() const { return metrics_; }
     // The reference stays valid until the store trims this size.
     const Glyph& glyph(char32_t character);
-    // Extra advance between two glyphs, in pixels.
-    double kerning(const Glyph& left, const Glyph& right);
+    // Extra advance between two glyphs, in 64ths of a pixel.
+    int kerning64(const Glyph& left, const Glyph& right);
+    // Where each glyph of a text starts, in 64ths of a pixel from the text's left end, and
+    // where the text ends after its last one.
+    template <typename Visit> int layOut(const std::u32string& text, Visit visit) {
+        int pen = 0;
+        const Glyph* previous = nullptr;
+        for (char32_t c : text) {
+            const Glyph& g = glyph(c);
+            if (previous) pen += kerning64(*previous, g);
+            visit(g, pen);
+            pen += g.advance64;
+            previous = &g;
+        }
+        return pen;
+    }
     // Pixel width of a text: its advances and kerning, rounded once.
     int textWidth(const std::u32string& text);
     std::size_t bytes() const { return bytes_; }
     void dropGlyphs();
 
 private:
+    // Font units to 64ths of a pixel, truncated towards zero.
+    int to64(int units) const;
+
     std::shared_ptr<const FontFile> file_; // null when the face's file could not be read
     int pixelSize_;
     double scale_ = 0;
     FontMetrics metrics_;
     std::unordered_map<char32_t, Glyph> glyphs_;
-    std::unordered_map<std::uint32_t, double> kerning_;
+    std::unordered_map<std::uint32_t, int> kerning_;
     std::size_t bytes_ = 0;
 };
 
