@@ -28,8 +28,8 @@ bool finite(double a, double b, double c, double d) { return finite(a, b) && fin
 
 long long floorOf(double v) { return static_cast<long long>(std::floor(limit(v))); }
 long long ceilOf(double v) { return static_cast<long long>(std::ceil(limit(v))); }
+// Halves round up, so that a drawing moved by whole pixels keeps its shape.
 long long roundOf(double v) { return static_cast<long long>(std::floor(limit(v) + 0.5)); }
-long long lroundOf(double v) { return static_cast<long long>(std::llround(limit(v))); }
 
 // A rectangle of whole pixels from bounds that may lie far outside: clamped to a margin
 // around the buffer first, so that no width overflows.
@@ -124,7 +124,7 @@ void Canvas::setFontBold(bool bold) {
 }
 
 int Canvas::fontPixelSize() const {
-    return static_cast<int>(std::clamp<long long>(lroundOf(fontSize_), 1, MAX_FONT_PIXELS));
+    return static_cast<int>(std::clamp<long long>(roundOf(fontSize_), 1, MAX_FONT_PIXELS));
 }
 
 // The laboratories switch between a few fonts in every pass (a counter is drawn large, the
@@ -363,8 +363,8 @@ void Canvas::rectangle(double x1, double y1, double x2, double y2) {
 void Canvas::filledRectangle(double x1, double y1, double x2, double y2) {
     if (!finite(x1, y1, x2, y2)) return;
     Rect r =
-        boundsOf(lroundOf(std::min(x1, x2)), lroundOf(std::min(y1, y2)),
-                 lroundOf(std::max(x1, x2)) + 1, lroundOf(std::max(y1, y2)) + 1, width_, height_);
+        boundsOf(roundOf(std::min(x1, x2)), roundOf(std::min(y1, y2)),
+                 roundOf(std::max(x1, x2)) + 1, roundOf(std::max(y1, y2)) + 1, width_, height_);
     fillBox(r, toPixel(colour_));
     markDirty(r);
 }
@@ -472,7 +472,7 @@ void Canvas::disc(double cx, double cy, double radius) {
 
 void Canvas::drawText(SizedFont& f, double x, double y, const std::u32string& text,
                       std::uint32_t ink, const std::uint32_t* background) {
-    long long left = lroundOf(x), top = lroundOf(y);
+    long long left = roundOf(x), top = roundOf(y);
     int width = f.textWidth(text);
     Rect box = boundsOf(left, top, left + width, top + f.metrics().height, width_, height_);
     if (background) fillBox(box, *background);
@@ -513,7 +513,7 @@ ScreenImage Canvas::save(int x1, int y1, int x2, int y2) const {
     std::int64_t left = std::min(x1, x2), top = std::min(y1, y2);
     std::int64_t w = std::abs(static_cast<std::int64_t>(x2) - x1) + 1;
     std::int64_t h = std::abs(static_cast<std::int64_t>(y2) - y1) + 1;
-    if (w * h > MAX_SAVED_PIXELS) return result;
+    if (w > MAX_SAVED_PIXELS || h > MAX_SAVED_PIXELS || w * h > MAX_SAVED_PIXELS) return result;
     result.width = static_cast<int>(w);
     result.height = static_cast<int>(h);
     result.pixels.assign(static_cast<std::size_t>(w * h), background_);
@@ -558,8 +558,8 @@ void Canvas::drawPicture(const Picture* picture, double x, double y, double widt
     if (!finite(x, y, width, height)) return;
     // The whole target, also where it lies outside the buffer, sets the scale. Within the
     // coordinate limit each of its bounds and its extents fit an int.
-    long long x0 = lroundOf(std::min(x, x + width)), y0 = lroundOf(std::min(y, y + height));
-    long long x1 = lroundOf(std::max(x, x + width)), y1 = lroundOf(std::max(y, y + height));
+    long long x0 = roundOf(std::min(x, x + width)), y0 = roundOf(std::min(y, y + height));
+    long long x1 = roundOf(std::max(x, x + width)), y1 = roundOf(std::max(y, y + height));
     if (x1 <= x0 || y1 <= y0) return;
     Rect target{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                 static_cast<int>(y1 - y0)};

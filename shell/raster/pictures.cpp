@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 
@@ -54,6 +55,59 @@ void keepPixels(const unsigned char* rgba, int width, int height, Picture& pictu
     }
 }
 
+std::uint32_t le(const std::vector<unsigned char>& b, std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+// The decoder reads zeros past the end of a GIF's or an uncompressed BMP's data and gives a
+// picture black at the bottom; such a file is broken, as a cut-off JPEG is to the decoder.
+bool cutOff(const std::vector<unsigned char>& b) {
+    std::size_t size = b.size();
+    if (size >= 34 && b[0] == 'B' && b[1] == 'M') {
+        std::uint32_t compression = le(b, 30, 4), bits = le(b, 28, 2);
+        if (compression != 0 && compression != 3) return false; // run lengths end by themselves
+        auto width = static_cast<std::int32_t>(le(b, 18, 4));
+        auto height = static_cast<std::int32_t>(le(b, 22, 4));
+        std::uint64_t row =
+            (static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(width))) * bits + 31) /
+            32 * 4;
+        std::uint64_t needed =
+            le(b, 10, 4) +
+            row * static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(height)));
+        return size < needed;
+    }
+    if (size >= 13 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') {
+        // Walk the blocks up to the end of the first image's data.
+        std::size_t at = 13;
+        if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);
+        auto skipSubBlocks = [&] {
+            while (at < size && b[at] != 0) at += 1u + b[at];
+            if (at >= size) return false;
+            ++at;
+            return true;
+        };
+        while (at < size) {
+            if (b[at] == 0x21) { // extension: label, then sub-blocks
+                at += 2;
+                if (!skipSubBlocks()) return true;
+            } else if (b[at] == 0x2C) { // image: descriptor, palette, code size, sub-blocks
+                if (at + 10 > size) return true;
+                unsigned char packed = b[at + 9];
+                at += 10;
+                if (packed & 0x80) at += 3u << ((packed & 7) + 1);
+                ++at;
+                return !skipSubBlocks();
+            } else {
+                return true; // the trailer or anything else before the first image
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool decodePicture(const std::vector<unsigned char>& bytes, Picture& picture, std::string& why) {
@@ -72,6 +126,10 @@ bool decodePicture(const std::vector<unsigned char>& bytes, Picture& picture, st
     if (width <= 0 || height <= 0 ||
         static_cast<std::int64_t>(width) * height > MAX_PICTURE_PIXELS) {
         why = "picture too large";
+        return false;
+    }
+    if (cutOff(bytes)) {
+        why = "picture data cut off";
         return false;
     }
     std::unique_ptr<unsigned char, void (*)(void*)> rgba(
