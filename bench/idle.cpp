@@ -20,7 +20,7 @@ double cpuSeconds() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int seconds = argc > 1 ? std::stoi(argv[1]) : 3;
-    lab::QtPlatform platform;
+    lab::QtPlatform platform(LAB_ASSET_DIR);
     platform.setWindowTitle("IDLE");
     platform.openWindow();
     platform.setColour(0xFF0000);

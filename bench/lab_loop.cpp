@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     double seconds = argc > 1 ? std::stod(argv[1]) : 8;
 
-    lab::QtPlatform platform;
+    lab::QtPlatform platform(LAB_ASSET_DIR);
     lab::Lumetra lab(platform);
     platform.setWindowTitle("LUMETRA");
     platform.openWindow();

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int photons = argc > 1 ? std::stoi(argv[1]) : 150;
 
-    lab::QtPlatform platform;
+    lab::QtPlatform platform(LAB_ASSET_DIR);
     lab::Lumetra lab(platform);
     platform.setWindowTitle("LUMETRA");
     platform.openWindow();

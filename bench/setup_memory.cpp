@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     int setups = argc > 1 ? std::stoi(argv[1]) : 1000;
     bool resize = argc > 2 && std::string(argv[2]) == "resizes";
 
-    lab::QtPlatform platform;
+    lab::QtPlatform platform(LAB_ASSET_DIR);
     lab::Lumetra lab(platform);
     platform.setWindowTitle("LUMETRA");
     platform.openWindow();

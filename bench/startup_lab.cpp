@@ -22,7 +22,7 @@ protected:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    lab::QtPlatform platform;
+    lab::QtPlatform platform(LAB_ASSET_DIR);
     PaintSeen paint;
     platform.canvasWidget()->installEventFilter(&paint);
 

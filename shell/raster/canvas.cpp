@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace lab {
@@ -101,6 +102,7 @@ void Canvas::markDirty(const Rect& area) { dirty_ = dirty_.united(area); }
 void Canvas::clear() {
     std::fill(pixels_.begin(), pixels_.end(), toPixel(background_));
     dirty_ = {0, 0, width_, height_};
+    opaqueTexts_.clear();
 }
 
 // --- fonts --------------------------------------------------------------------------------
@@ -128,12 +130,15 @@ int Canvas::fontPixelSize() const {
 }
 
 // The laboratories switch between a few fonts in every pass (a counter is drawn large, the
-// rest small); the library keeps each size's glyphs while it is in use.
-void Canvas::fontChanged() {
-    if (fonts_)
-        font_ = fonts_->sized(face_, fontPixelSize());
-    else
-        font_ = std::make_shared<SizedFont>(face_, nullptr, fontPixelSize());
+// rest small); the library keeps each size's glyphs while it is in use. A font is looked up
+// when it is first used, so that a face no text asks for is never read.
+void Canvas::fontChanged() { font_.reset(); }
+
+SizedFont& Canvas::currentFont() const {
+    if (!font_)
+        font_ = fonts_ ? fonts_->sized(face_, fontPixelSize())
+                       : std::make_shared<SizedFont>(face_, nullptr, fontPixelSize());
+    return *font_;
 }
 
 SizedFont& Canvas::font() {
@@ -141,21 +146,21 @@ SizedFont& Canvas::font() {
         font_ = fonts_->sized(face_, fontPixelSize());
         fonts_->trim(font_.get());
     }
-    return *font_;
+    return currentFont();
 }
 
-int Canvas::cellWidth() const { return font_->metrics().averageWidth; }
+int Canvas::cellWidth() const { return currentFont().metrics().averageWidth; }
 
-int Canvas::cellHeight() const { return font_->metrics().height; }
+int Canvas::cellHeight() const { return currentFont().metrics().height; }
 
-int Canvas::ascent() const { return font_->metrics().ascent; }
+int Canvas::ascent() const { return currentFont().metrics().ascent; }
 
 int Canvas::textWidth(const std::string& utf8) const {
-    return font_->textWidth(decodeUtf8(utf8));
+    return currentFont().textWidth(decodeUtf8(utf8));
 }
 
 Rect Canvas::textInk(const std::string& utf8) const {
-    SizedFont& f = *font_;
+    SizedFont& f = currentFont();
     Rect ink;
     f.layOut(decodeUtf8(utf8), [&](const Glyph& g, int pen64) {
         if (g.spans.empty()) return;
@@ -367,6 +372,7 @@ void Canvas::filledRectangle(double x1, double y1, double x2, double y2) {
                  roundOf(std::max(x1, x2)) + 1, roundOf(std::max(y1, y2)) + 1, width_, height_);
     fillBox(r, toPixel(colour_));
     markDirty(r);
+    forgetTextsUnder(r);
 }
 
 // One pixel wide: for every column within 45 degrees of the top and bottom (and half a pixel
@@ -474,10 +480,22 @@ void Canvas::drawText(SizedFont& f, double x, double y, const std::u32string& te
                       std::uint32_t ink, const std::uint32_t* background) {
     long long left = roundOf(x), top = roundOf(y);
     int width = f.textWidth(text);
-    Rect box = boundsOf(left, top, left + width, top + f.metrics().height, width_, height_);
-    if (background) fillBox(box, *background);
-    Rect inkArea = box;
     long long baseline = top + f.metrics().ascent;
+    // The box, and the glyphs where they reach out of it.
+    Rect box = boundsOf(left, top, left + width, top + f.metrics().height, width_, height_);
+    Rect extent = box;
+    f.layOut(text, [&](const Glyph& g, int pen64) {
+        if (g.spans.empty()) return;
+        long long origin = left + ((pen64 + 32) >> 6);
+        extent =
+            extent.united(boundsOf(origin + g.inkLeft, baseline + g.inkTop, origin + g.inkRight,
+                                   baseline + g.inkBottom, width_, height_));
+    });
+    Rect painted = extent;
+    if (background) {
+        painted = painted.united(replaceEarlierText(left, top, extent, *background));
+        fillBox(box, *background);
+    }
     f.layOut(text, [&](const Glyph& g, int pen64) {
         long long origin = left + ((pen64 + 32) >> 6);
         if (g.spans.empty() || origin + g.inkRight < 0 || origin + g.inkLeft > width_ ||
@@ -486,11 +504,33 @@ void Canvas::drawText(SizedFont& f, double x, double y, const std::u32string& te
         for (const GlyphSpan& s : g.spans)
             fillSpan(static_cast<int>(baseline + s.y), static_cast<int>(origin + s.x0),
                      static_cast<int>(origin + s.x1), ink);
-        inkArea =
-            inkArea.united(boundsOf(origin + g.inkLeft, baseline + g.inkTop, origin + g.inkRight,
-                                    baseline + g.inkBottom, width_, height_));
     });
-    markDirty(inkArea);
+    markDirty(painted);
+}
+
+Rect Canvas::replaceEarlierText(long long x, long long y, const Rect& extent,
+                                std::uint32_t background) {
+    // Far more places than any screen of the laboratories has texts at.
+    constexpr std::size_t MAX_REMEMBERED_TEXTS = 256;
+    auto it = opaqueTexts_.find({x, y});
+    if (it == opaqueTexts_.end()) {
+        if (opaqueTexts_.size() >= MAX_REMEMBERED_TEXTS) opaqueTexts_.clear();
+        opaqueTexts_.emplace(std::pair{x, y}, extent);
+        return {};
+    }
+    Rect earlier = it->second;
+    fillBox(earlier, background);
+    it->second = extent;
+    return earlier;
+}
+
+void Canvas::forgetTextsUnder(const Rect& area) {
+    for (auto it = opaqueTexts_.begin(); it != opaqueTexts_.end();) {
+        const Rect& t = it->second;
+        bool covered = t.empty() || (t.x >= area.x && t.y >= area.y && t.right() <= area.right() &&
+                                     t.bottom() <= area.bottom());
+        it = covered ? opaqueTexts_.erase(it) : std::next(it);
+    }
 }
 
 void Canvas::text(double x, double y, const std::string& utf8) {
@@ -568,6 +608,7 @@ void Canvas::drawPicture(const Picture* picture, double x, double y, double widt
     else
         placeholder(target, nameForPlaceholder);
     target = boundsOf(x0, y0, x1, y1, width_, height_);
+    forgetTextsUnder(target);
     markDirty(target);
 }
 
@@ -656,8 +697,8 @@ void Canvas::placeholder(const Rect& target, const std::string& name) {
         int w = small->textWidth(text);
         drawText(*small, (x0 + x1 - w) / 2.0, (y0 + y1 - small->metrics().height) / 2.0, text, ink,
                  nullptr);
-        // The current font stays the most recently used one.
-        if (fonts_) font_ = fonts_->sized(face_, fontPixelSize());
+        // The current font is looked up again, as the most recently used one.
+        font_.reset();
     }
     limits_ = whole;
 }

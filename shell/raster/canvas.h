@@ -19,8 +19,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lab {
@@ -125,8 +127,20 @@ private:
                   std::uint32_t ink, const std::uint32_t* background);
     void scalePicture(const Picture& picture, const Rect& target);
     void placeholder(const Rect& target, const std::string& name);
+    // The current font, looked up when first used; font() also keeps the store in bounds.
+    SizedFont& currentFont() const;
     SizedFont& font();
     void fontChanged();
+
+    // Texts replacing texts. The laboratories overwrite a number or a label with a new text
+    // at the same place, padded with blanks; in a proportional font blanks are narrower than
+    // digits and signs, so the padding alone may leave a piece of a longer earlier text. An
+    // opaque text therefore also paints its background over what the earlier opaque text that
+    // began at the same pixel covered (its box and its glyphs). A text is forgotten once
+    // something else covers it all: clearing, a picture, a filled rectangle.
+    Rect replaceEarlierText(long long x, long long y, const Rect& extent, std::uint32_t background);
+    void forgetTextsUnder(const Rect& area);
+    std::map<std::pair<long long, long long>, Rect> opaqueTexts_; // by top-left pixel
 
     int width_ = 1;
     int height_ = 1;
@@ -143,7 +157,7 @@ private:
     Face face_ = Face::Sans;
     // Shared by copies of a canvas: the store is bounded, and its fonts never change.
     std::shared_ptr<FontLibrary> fonts_;
-    std::shared_ptr<SizedFont> font_;
+    mutable std::shared_ptr<SizedFont> font_; // the current font once it is looked up
     PointF current_;
 };
 

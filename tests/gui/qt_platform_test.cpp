@@ -116,7 +116,7 @@ class QtPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(assets.isValid());
-        platform = std::make_unique<QtPlatform>(assets.path().toStdString());
+        platform = std::make_unique<QtPlatform>(assets.path().toStdString(), LAB_ASSET_DIR);
         platform->setWindowTitle("TEST WINDOW");
         platform->openWindow();
     }
@@ -146,7 +146,7 @@ TEST_F(QtPlatformTest, ClientAreaStartsAtTheLumetraGridAndKeepsItWithAMenuBar) {
 }
 
 TEST(QtPlatformBeforeOpening, ClientSizeIsKnownBeforeTheWindowOpens) {
-    QtPlatform platform;
+    QtPlatform platform({}, LAB_ASSET_DIR);
     EXPECT_EQ(platform.clientWidth(), 1024);
     EXPECT_EQ(platform.clientHeight(), 719);
     platform.installMenu(MENU);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace lab;
 using namespace lab::testing;
 
@@ -240,6 +242,156 @@ TEST(Text, ACanvasWithoutFontsDrawsBoxesOnly) {
     canvas.text(1, 1, "abc");
     EXPECT_EQ(canvas.pixel(2, 2), PAPER);
     EXPECT_EQ(countOf(canvas, PAPER), canvas.textWidth("abc") * canvas.cellHeight());
+}
+
+// --- texts that replace texts -------------------------------------------------------------
+
+struct ReplaceCase {
+    const char* name;
+    const char* fontName;
+    bool bold;
+    double earlierSize;
+    std::string earlier;
+    double laterSize;
+    std::string later;
+    Colour ink;
+    Colour paper;
+};
+
+constexpr Colour LIGHT_BLUE = 0xFFCC99, BLUE = 0xFF0000, ORANGE_RED = 0x3366FF;
+constexpr Colour WHITE = 0xFFFFFF, BLACK = 0x000000;
+
+// The counts, angles and marks that the laboratories overwrite with shorter texts padded with
+// blanks, which are narrower than the digits and signs before them.
+const ReplaceCase REPLACES[] = {
+    {"AngleFrom180To5", "", false, 18, "180°   ", 18, "5°   ", BLACK, LIGHT_BLUE},
+    {"AngleFrom360To7", "", false, 18, "360°   ", 18, "7°   ", BLACK, LIGHT_BLUE},
+    {"AngleFrom180To5InTimes", "times", false, 18, "180°   ", 18, "5°   ", BLACK, LIGHT_BLUE},
+    {"CountFrom10000ToTheResetText", "", false, 30, "10000  ", 30, "0       ", WHITE, BLUE},
+    {"CountFrom99999ToTheResetTextInTimes", "times", false, 30, "99999  ", 30, "0       ", WHITE,
+     BLUE},
+    {"QuestionMarksClearedByThreeBlanks", "times", true, 38.4, " ? ? ", 38.4, "   ", WHITE,
+     ORANGE_RED},
+    {"ALargerFontBefore", "", false, 30, "360°", 18, "0°   ", BLACK, LIGHT_BLUE},
+    {"ALongerTextAfter", "", false, 18, "5°   ", 18, "180°   ", BLACK, LIGHT_BLUE},
+    {"ABoldTextBefore", "times", true, 24, "Hypothese", 24, "  ", BLACK, LIGHT_BLUE},
+};
+
+class TextReplacingText : public ::testing::TestWithParam<ReplaceCase> {
+protected:
+    static void draw(Canvas& canvas, double size, const std::string& text) {
+        const ReplaceCase& c = GetParam();
+        canvas.setFontName(c.fontName);
+        canvas.setFontBold(c.bold);
+        canvas.setFontSize(size);
+        canvas.setColour(c.ink);
+        canvas.setTextBackground(c.paper);
+        canvas.text(21.4, 17.6, text);
+    }
+};
+
+// The window's background is the texts' own, so a screen on which the earlier text was drawn
+// and replaced equals one on which only the later text was ever drawn.
+TEST_P(TextReplacingText, LeavesNothingOfTheEarlierOne) {
+    const ReplaceCase& c = GetParam();
+    Canvas replaced(240, 80, c.paper, shippedFonts());
+    draw(replaced, c.earlierSize, c.earlier);
+    ASSERT_GT(countOf(replaced, c.ink), 0);
+    draw(replaced, c.laterSize, c.later);
+    Canvas only(240, 80, c.paper, shippedFonts());
+    draw(only, c.laterSize, c.later);
+    EXPECT_EQ(differences(replaced, only), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, TextReplacingText, ::testing::ValuesIn(REPLACES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ReplaceOnlyCase {
+    const char* name;
+    double x;
+    bool transparent;
+};
+
+const ReplaceOnlyCase REPLACE_ONLY[] = {{"AnotherPlace", 12, false}, {"Transparent", 10, true}};
+
+class TextNotReplacingText : public ::testing::TestWithParam<ReplaceOnlyCase> {};
+
+TEST_P(TextNotReplacingText, PaintsItsOwnBoxOnly) {
+    Canvas canvas = inkCanvas(240, 80);
+    canvas.setFontSize(30);
+    canvas.setTextBackground(BACK);
+    canvas.text(10, 10, "10000");
+    const Canvas before = canvas;
+    canvas.setTransparentText(GetParam().transparent);
+    canvas.text(GetParam().x, 10, " ");
+    // The blank paints its own box only, and a transparent one nothing at all.
+    int blankEnd =
+        GetParam().transparent ? 0 : static_cast<int>(GetParam().x) + canvas.textWidth(" ");
+    int differing = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = blankEnd; x < canvas.width(); ++x)
+            differing += canvas.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, TextNotReplacingText, ::testing::ValuesIn(REPLACE_ONLY),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CoverCase {
+    const char* name;
+    std::function<void(Canvas&)> cover; // paints all of 240 x 80 in COVER
+};
+
+constexpr Colour COVER = 0x00FF00;
+
+const CoverCase COVERS[] = {
+    {"Picture",
+     [](Canvas& c) {
+         Picture green;
+         green.width = green.height = 2;
+         green.pixels.assign(4, toPixel(COVER));
+         c.drawPicture(&green, 0, 0, 240, 80, "");
+     }},
+    {"FilledRectangle",
+     [](Canvas& c) {
+         c.setColour(COVER);
+         c.filledRectangle(0, 0, 239, 79);
+         c.setColour(INK);
+     }},
+    {"Clearing",
+     [](Canvas& c) {
+         c.setBackground(COVER);
+         c.clear();
+     }},
+};
+
+class WhatCoversAWholeText : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(WhatCoversAWholeText, EndsItsReplacing) {
+    Canvas canvas = inkCanvas(240, 80);
+    canvas.setFontSize(30);
+    canvas.setTextBackground(BACK);
+    canvas.text(10, 10, "10000  ");
+    GetParam().cover(canvas);
+    canvas.text(10, 10, " ");
+    // Beyond the blank the cover is left as it is.
+    EXPECT_EQ(canvas.pixel(60, 25), COVER);
+    EXPECT_EQ(canvas.pixel(200, 60), COVER);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, WhatCoversAWholeText, ::testing::ValuesIn(COVERS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Text, ACoverOfPartOfATextKeepsItsReplacing) {
+    Canvas canvas = inkCanvas(240, 80);
+    canvas.setFontSize(30);
+    canvas.setTextBackground(BACK);
+    canvas.text(10, 10, "10000  ");
+    canvas.setColour(0x00FF00);
+    canvas.filledRectangle(0, 0, 40, 79); // the first digits only
+    canvas.setColour(INK);
+    canvas.text(10, 10, " ");
+    EXPECT_EQ(canvas.pixel(60, 25), BACK); // the rest of the earlier text is gone
 }
 
 // --- the glyph store ----------------------------------------------------------------------
