@@ -18,6 +18,7 @@ constexpr std::int64_t MAX_SAVED_PIXELS = 1 << 24;
 constexpr Colour PLACEHOLDER_FILL = 0xD8D8D8;
 constexpr Colour PLACEHOLDER_INK = 0x606060;
 constexpr int PLACEHOLDER_FONT_SIZE = 14;
+// Larger font sizes are drawn at this one (the font library's largest).
 constexpr int MAX_FONT_PIXELS = 1000;
 
 double limit(double v) { return std::clamp(v, -COORDINATE_LIMIT, COORDINATE_LIMIT); }
@@ -62,11 +63,9 @@ Rect Rect::intersected(const Rect& other) const {
 
 Canvas::Canvas(int width, int height, Colour background, std::shared_ptr<FontLibrary> fonts)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<std::size_t>(width_) * height_, toPixel(background)), limits_{0, 0,
-                                                                                        width_,
-                                                                                        height_},
+      pixels_(static_cast<std::size_t>(width_) * height_, toPixel(background)),
       background_(background), fonts_(std::move(fonts)) {
-    fontChanged();
+    limits_ = {0, 0, width_, height_};
 }
 
 void Canvas::resize(int width, int height) {

@@ -1,10 +1,12 @@
 // The fonts of the raster: the faces the programs ask for, read from the font files that ship
 // with them, and their glyphs as sets of pixel spans.
 //
-// Glyphs are drawn without antialiasing: a pixel belongs to a glyph when the rasterizer
-// covers at least half of it. So a text drawn again in another colour covers exactly the
-// pixels it covered before, and the same text gives the same pixels on every platform.
-// Sizes are whole pixels (the em square), as the laboratories ask for them.
+// Glyphs are drawn without antialiasing: a pixel belongs to a glyph when stb_truetype's
+// rasterizer covers at least half of it, or when it keeps a stroke thinner than a pixel from
+// vanishing. So a text drawn again in another colour covers exactly the pixels it covered
+// before, and the same text gives the same pixels on every platform. Sizes are whole pixels
+// (the em square), as the laboratories ask for them; the metrics are rounded as the programs'
+// layouts expect.
 //
 // The glyph store is bounded: it keeps a few sizes, least recently used first to go, and
 // starts a size afresh when its glyphs exceed the byte budget, so memory does not grow with
