@@ -13,6 +13,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include "pictures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -105,6 +107,32 @@ TEST(AssetsTest, everyPictureDecodesInItsFormat) {
         EXPECT_GE(image.width(), c.minWidth);
         EXPECT_GE(image.height(), c.minHeight);
         EXPECT_NE(image.format(), QImage::Format_Invalid);
+    }
+}
+
+// The programs decode their pictures with the raster's decoder; the checks of colours here
+// read them with Qt's. Both give the same pixels: exactly for the palette pictures, within
+// the rounding of the inverse transform for the JPEG.
+TEST(AssetsTest, theRasterDecodesEveryPictureAsQtDoes) {
+    for (const auto& name : PICTURES) {
+        SCOPED_TRACE(name);
+        const QImage qt = loadPicture(name).convertToFormat(QImage::Format_RGB32);
+        lab::Picture raster;
+        std::string why;
+        ASSERT_TRUE(lab::readPicture(assetPath(name).toStdString(), raster, why)) << why;
+        ASSERT_EQ(raster.width, qt.width());
+        ASSERT_EQ(raster.height, qt.height());
+        const int tolerance = name.size() > 4 && name.substr(name.size() - 4) == ".jpg" ? 4 : 0;
+        int worst = 0;
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x) {
+                const std::uint32_t mine = raster.at(x, y) & 0xFFFFFF,
+                                    theirs = toBgr(qt.pixel(x, y));
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(int((mine >> shift) & 0xFF) -
+                                                     int((theirs >> shift) & 0xFF)));
+            }
+        EXPECT_LE(worst, tolerance);
     }
 }
 
