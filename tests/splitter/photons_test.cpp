@@ -356,7 +356,7 @@ TEST(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestio
         const PointF at{static_cast<double>(lab.shell.gridX(130)),
                         static_cast<double>(lab.shell.gridY(125))};
         Rect question;
-        int whiteBefore = -1, whiteAfter = -1;
+        int whiteBefore = -1, whiteQuestion = -1, whiteAfter = -1;
         auto whiteIn = [&](const Rect& r) {
             int n = 0;
             for (int y = r.y; y < r.bottom(); ++y)
@@ -368,7 +368,7 @@ TEST(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestio
             if (text == " ? ? ") {
                 question = Rect{static_cast<int>(x), static_cast<int>(y),
                                 fake.canvas().textWidth(text), fake.canvas().cellHeight()};
-                if (!drawn) whiteBefore = whiteIn(question);
+                (drawn ? whiteQuestion : whiteBefore) = whiteIn(question);
             } else if (text == "   " && drawn) {
                 whiteAfter = whiteIn(question);
             }
@@ -376,7 +376,9 @@ TEST(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestio
         item = HYPOTHESIS;
         lab.Win_0_MenuEvent(item);
         ASSERT_FALSE(question.empty()) << size.width;
-        EXPECT_EQ(whiteBefore, 0) << size.width;
+        // The question's white glyphs are seen; the picture may have white of its own there
+        // (at 1300 x 800 the box's cell reaches down to a white line of the picture).
+        EXPECT_GT(whiteQuestion, whiteBefore) << size.width;
         EXPECT_EQ(whiteAfter, 0) << size.width;
     }
 }
