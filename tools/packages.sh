@@ -3,20 +3,27 @@
 #   packages.sh run       what building and starting the programs needs
 #   packages.sh package   that, plus what making the Debian package needs
 #   packages.sh test      all of that, plus what the tests need
+#   packages.sh web       what the browser build needs (tools/web.sh)
+#   packages.sh webtest   that, plus what the browser tests need (headless chromium, npm)
 set -euo pipefail
 
 run_packages=(qt6-base-dev qt6-multimedia-dev libstb-dev cmake g++ make fonts-liberation)
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev qt6-base-private-dev xvfb xauth xdotool x11-utils python3-pil
     fonts-dejavu-core clang-format lintian desktop-file-utils appstream)
+web_packages=(emscripten node-acorn libstb-dev cmake make)
+webtest_packages=(chromium libgtest-dev nodejs)
 
-wanted=("${run_packages[@]}")
 case "${1:-run}" in
-run) ;;
-package) wanted+=("${package_packages[@]}") ;;
-test) wanted+=("${package_packages[@]}" "${test_packages[@]}") ;;
-*) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
+run) wanted=("${run_packages[@]}") ;;
+package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
+test) wanted=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+web) wanted=("${web_packages[@]}") ;;
+webtest) wanted=("${web_packages[@]}" "${webtest_packages[@]}") ;;
+*) echo "usage: $0 [run|package|test|web|webtest]" >&2; exit 2 ;;
 esac
+# A node that brings its own npm needs no separate package.
+if [ "${1:-run}" = webtest ] && ! command -v npm >/dev/null; then wanted+=(npm); fi
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -1,0 +1,39 @@
+// The page's side of the browser platform, as the program calls it (bridge.js).
+#pragma once
+
+extern "C" {
+void lab_init();
+void lab_set_title(const char* text);
+void lab_set_background(unsigned int bgr);
+void lab_close_window();
+int lab_client_width();
+int lab_client_height();
+void lab_set_raster(const void* pixels, int width, int height, int stride);
+void lab_present(int x, int y, int width, int height);
+void lab_install_menu(const char* json);
+int lab_take_menu();
+int lab_next_key(char* buffer, int size);
+int lab_input_count();
+int lab_mouse_buttons();
+double lab_now();
+
+// These three suspend the program until the page resumes it.
+void lab_sleep(double deadlineMs);
+void lab_wait_for_input(double deadlineMs, int sinceInputCount);
+int lab_message_box(int style, const char* text, int defaultButton, const char* captions);
+
+void lab_create_slider(const char* name, const char* caption, int x, int y, int width, int height);
+void lab_slider_range(const char* name, int minimum, int maximum);
+void lab_slider_set_value(const char* name, int value);
+int lab_slider_value(const char* name);
+void lab_slider_vertical(const char* name, int vertical);
+void lab_slider_steps(const char* name, int singleStep, int pageStep);
+void lab_slider_ticks(const char* name, int interval);
+void lab_slider_visible(const char* name, int visible);
+void lab_slider_enabled(const char* name, int enabled);
+void lab_slider_focus(const char* name);
+
+int lab_has_sound(const char* name);
+void lab_register_sound(const char* name, const void* bytes, int size);
+void lab_play_sound(const char* name);
+}

@@ -1,0 +1,63 @@
+// The calls of the browser platform (web_platform.cpp) into the page (page.js). The three
+// that wait (lab_sleep, lab_wait_for_input, lab_message_box) suspend the program through
+// Asyncify until the page resumes it.
+mergeInto(LibraryManager.library, {
+  lab_init: function () {
+    LabPage.init(function () { return HEAPU8; });
+  },
+  lab_set_title: function (text) { LabPage.setTitle(UTF8ToString(text)); },
+  lab_set_background: function (bgr) { LabPage.setBackground(bgr >>> 0); },
+  lab_close_window: function () { LabPage.closeWindow(); },
+  lab_client_width: function () { return LabPage.clientSize().width; },
+  lab_client_height: function () { return LabPage.clientSize().height; },
+  lab_set_raster: function (ptr, width, height, stride) {
+    LabPage.setRaster(ptr, width, height, stride);
+  },
+  lab_present: function (x, y, w, h) { LabPage.present(x, y, w, h); },
+  lab_install_menu: function (texts) { LabPage.installMenu(JSON.parse(UTF8ToString(texts))); },
+  lab_take_menu: function () { return LabPage.takeMenu(); },
+  lab_next_key: function (buffer, size) {
+    var key = LabPage.nextKey();
+    if (!key) return 0;
+    stringToUTF8(key, buffer, size);
+    return 1;
+  },
+  lab_input_count: function () { return LabPage.inputCount(); },
+  lab_mouse_buttons: function () { return LabPage.mouseButtons(); },
+  lab_now: function () { return performance.now(); },
+
+  lab_sleep: function (deadline) {
+    Asyncify.handleSleep(function (wakeUp) { LabPage.sleep(deadline, -1, wakeUp); });
+  },
+  lab_wait_for_input: function (deadline, since) {
+    Asyncify.handleSleep(function (wakeUp) { LabPage.sleep(deadline, since, wakeUp); });
+  },
+  lab_message_box: function (style, text, defaultButton, captions) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      LabPage.messageBox(style, UTF8ToString(text), defaultButton, UTF8ToString(captions), wakeUp);
+    });
+  },
+
+  lab_create_slider: function (name, caption, x, y, w, h) {
+    LabPage.createSlider(UTF8ToString(name), UTF8ToString(caption), x, y, w, h);
+  },
+  lab_slider_range: function (name, lo, hi) { LabPage.setSliderRange(UTF8ToString(name), lo, hi); },
+  lab_slider_set_value: function (name, v) { LabPage.setSliderValue(UTF8ToString(name), v); },
+  lab_slider_value: function (name) { return LabPage.sliderValue(UTF8ToString(name)); },
+  lab_slider_vertical: function (name, v) { LabPage.setSliderVertical(UTF8ToString(name), v); },
+  lab_slider_steps: function (name, single, page) {
+    LabPage.setSliderSteps(UTF8ToString(name), single, page);
+  },
+  lab_slider_ticks: function (name, interval) {
+    LabPage.setSliderTicks(UTF8ToString(name), interval);
+  },
+  lab_slider_visible: function (name, v) { LabPage.setSliderVisible(UTF8ToString(name), v); },
+  lab_slider_enabled: function (name, v) { LabPage.setSliderEnabled(UTF8ToString(name), v); },
+  lab_slider_focus: function (name) { LabPage.focusSlider(UTF8ToString(name)); },
+
+  lab_has_sound: function (name) { return LabPage.hasSound(UTF8ToString(name)) ? 1 : 0; },
+  lab_register_sound: function (name, bytes, size) {
+    LabPage.registerSound(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+  },
+  lab_play_sound: function (name) { LabPage.playSound(UTF8ToString(name)); },
+});

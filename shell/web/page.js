@@ -1,0 +1,773 @@
+// The page side of the browser platform: menu bar, message boxes, sliders, input, sound and
+// the timed sleeps that the program's waits and polls yield to.
+//
+// The program (WebAssembly, suspended by Asyncify whenever it sleeps) calls these functions
+// through the bridge; the page never calls into the program except to resume a sleep or a
+// box. Input is only recorded here: menu choices and keys wait in queues until the program
+// takes them, as on the desktop, where they reach the program only when it processes events.
+'use strict';
+
+var LabPage = (function () {
+  var el = {};
+  var title = '';
+  var menuQueue = [];
+  var keyQueue = [];
+  var inputCount = 0;
+  var held = 0; // mouse buttons held on the client area: 1 left, 2 right
+  var unseen = 0; // the buttons of a click that no look of the program saw yet
+  var unseenAt = 0;
+  var pending = null; // the program's current sleep
+  var channel = new MessageChannel();
+  var timer = 0;
+  var lateMs = 0.3; // how late a timer wakes, averaged; the sleep wakes this much early
+  var boxOpen = false;
+  var boxesShown = 0;
+  var sliders = {};
+  var menus = []; // {title, button, panel, entries: [{item, text, key, node}]}
+  var openMenu = -1;
+  var barActive = false;
+  var altAlone = false;
+  var sounds = {}; // name -> {bytes, buffer, source}
+  var audio = null;
+  var ended = false;
+  var raster = null; // {ptr, width, height, stride} in the program's memory
+  var heapBytes = null; // function returning the current Uint8Array of the program's memory
+
+  // A click that no look of the program saw still counts once, but only this long.
+  var UNSEEN_CLICK_MS = 100;
+  // The sleep stops its timer this much before the deadline plus the timer's lateness and
+  // yields through the message channel for the rest, which is not clamped.
+  var TIMER_MARGIN_MS = 0.5;
+  var MAX_LATE_MS = 3;
+
+  // --- sleeping ---------------------------------------------------------------------------
+
+  // A timer set from inside a timer's callback, nested five deep, is clamped to 4 ms; one set
+  // from a message of the channel is not nested. Shorter timers are therefore set from a
+  // message, longer ones at once (one task less for every wake-up).
+  var CLAMP_MS = 4;
+
+  function post() { channel.port2.postMessage(0); }
+
+  channel.port1.onmessage = function () { schedule(true); };
+
+  function onTimer(asked, setAt) {
+    timer = 0;
+    var late = performance.now() - setAt - asked;
+    lateMs = Math.min(MAX_LATE_MS, Math.max(0, lateMs * 0.875 + Math.max(0, late) * 0.125));
+    schedule(false);
+  }
+
+  function setTimer(ms) {
+    var setAt = performance.now();
+    timer = setTimeout(function () { onTimer(ms, setAt); }, ms);
+  }
+
+  // Decides how the pending sleep goes on: done, a timer for the bulk, or a yield through
+  // the channel for the last fraction of a millisecond.
+  function schedule(fromMessage) {
+    var p = pending;
+    if (!p) return;
+    if (p.since >= 0 && (inputCount !== p.since || ended)) return finishSleep();
+    var remaining = p.deadline - performance.now();
+    if (remaining <= 0) return finishSleep();
+    if (p.since >= 0) {
+      // Waiting for the user needs no precision: the timer, or an input, wakes it.
+      if (remaining >= CLAMP_MS || fromMessage) setTimer(Math.ceil(remaining));
+      else post();
+      return;
+    }
+    var ahead = Math.floor(remaining - TIMER_MARGIN_MS - lateMs);
+    if (ahead >= CLAMP_MS || (ahead >= 1 && fromMessage)) setTimer(ahead);
+    else post();
+  }
+
+  function finishSleep() {
+    var p = pending;
+    pending = null;
+    if (timer) clearTimeout(timer);
+    timer = 0;
+    p.done();
+  }
+
+  // Sleeps until `deadline` (performance.now() milliseconds); with since >= 0, also until
+  // the input count differs from `since`. A deadline that has passed yields once.
+  function sleep(deadline, since, done) {
+    pending = { deadline: deadline, since: since, done: done };
+    if (deadline <= performance.now()) post();
+    else schedule(false);
+  }
+
+  function noteInput() {
+    inputCount++;
+    if (pending && pending.since >= 0) {
+      if (timer) clearTimeout(timer);
+      timer = 0;
+      post();
+    }
+  }
+
+  // --- canvas -----------------------------------------------------------------------------
+
+  // Read once per change of the page's layout: the program asks for the size in every
+  // layout computation, and a read of the element's size would lay out the page each time.
+  var size = { width: 1, height: 1 };
+
+  function measureClient() {
+    size = { width: el.client.clientWidth, height: el.client.clientHeight };
+  }
+
+  function clientSize() { return size; }
+
+  function fitCanvas() {
+    measureClient();
+    if (el.canvas.width === size.width && el.canvas.height === size.height) return;
+    el.canvas.width = size.width; // clears it
+    el.canvas.height = size.height;
+    el.context = el.canvas.getContext('2d', { alpha: false });
+    repaintAll();
+  }
+
+  // Pixels of the raster are 0x00BBGGRR words: in memory R, G, B and an unused byte.
+  function present(x, y, w, h) {
+    if (!raster || !heapBytes || !el.context) return;
+    if (x < 0) { w += x; x = 0; }
+    if (y < 0) { h += y; y = 0; }
+    w = Math.min(w, raster.width - x, el.canvas.width - x);
+    h = Math.min(h, raster.height - y, el.canvas.height - y);
+    if (w <= 0 || h <= 0) return;
+    var image = el.context.createImageData(w, h);
+    var out = new Uint32Array(image.data.buffer);
+    var heap = new Uint32Array(heapBytes().buffer);
+    var words = raster.stride >> 2;
+    for (var row = 0; row < h; row++) {
+      var from = (raster.ptr >> 2) + (y + row) * words + x;
+      var to = row * w;
+      for (var i = 0; i < w; i++) out[to + i] = heap[from + i] | 0xff000000;
+    }
+    el.context.putImageData(image, x, y);
+  }
+
+  function repaintAll() {
+    if (!el.context) return;
+    el.context.fillStyle = el.client.style.backgroundColor || '#fff';
+    el.context.fillRect(0, 0, el.canvas.width, el.canvas.height);
+    if (raster) present(0, 0, raster.width, raster.height);
+  }
+
+  function setRaster(ptr, width, height, stride) {
+    raster = { ptr: ptr, width: width, height: height, stride: stride };
+  }
+
+  function cssColour(bgr) {
+    var r = bgr & 255, g = (bgr >> 8) & 255, b = (bgr >> 16) & 255;
+    return 'rgb(' + r + ',' + g + ',' + b + ')';
+  }
+
+  // --- menu bar ---------------------------------------------------------------------------
+
+  function isSeparator(text) { return /^-+$/.test(text); }
+
+  // "&Quit": the letter after "&" is the access key, shown underlined.
+  function labelNode(text) {
+    var span = document.createElement('span');
+    var key = '';
+    for (var i = 0; i < text.length; i++) {
+      if (text[i] === '&' && i + 1 < text.length) {
+        i++;
+        if (text[i] !== '&' && !key) {
+          key = text[i].toLowerCase();
+          var u = document.createElement('u');
+          u.textContent = text[i];
+          span.appendChild(u);
+          continue;
+        }
+      }
+      span.appendChild(document.createTextNode(text[i]));
+    }
+    return { node: span, key: key, plain: text.replace(/&(.)/g, '$1') };
+  }
+
+  function installMenu(texts) {
+    el.bar.textContent = '';
+    menus = [];
+    var menu = null;
+    for (var i = 0; i < texts.length; i++) {
+      var t = texts[i];
+      if (!menu) {
+        if (t === '') break; // the second empty string ends the bar
+        menu = addMenu(t.replace(/\|\s*$/, '').trim());
+      } else if (t === '') {
+        menu = null;
+      } else if (isSeparator(t)) {
+        var sep = document.createElement('div');
+        sep.className = 'lab-separator';
+        sep.setAttribute('role', 'separator');
+        menu.panel.appendChild(sep);
+      } else {
+        addEntry(menu, i, t);
+      }
+    }
+    fitCanvas();
+  }
+
+  function addMenu(name) {
+    var index = menus.length;
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'lab-title';
+    button.textContent = name;
+    button.setAttribute('role', 'menuitem');
+    button.setAttribute('aria-haspopup', 'true');
+    button.setAttribute('aria-expanded', 'false');
+    button.tabIndex = index === 0 ? 0 : -1;
+    var panel = document.createElement('div');
+    panel.className = 'lab-menu';
+    panel.setAttribute('role', 'menu');
+    panel.setAttribute('aria-label', name);
+    button.addEventListener('mousedown', function (e) {
+      if (e.button !== 0) return;
+      e.preventDefault();
+      if (openMenu === index) closeMenus(true); else showMenu(index, false);
+    });
+    button.addEventListener('mouseenter', function () {
+      if (openMenu >= 0 && openMenu !== index) showMenu(index, false);
+    });
+    el.bar.appendChild(button);
+    el.bar.appendChild(panel);
+    var menu = { title: name, button: button, panel: panel, entries: [] };
+    menus.push(menu);
+    return menu;
+  }
+
+  function addEntry(menu, item, text) {
+    var label = labelNode(text);
+    var node = document.createElement('div');
+    node.className = 'lab-entry';
+    node.setAttribute('role', 'menuitem');
+    node.tabIndex = -1;
+    node.dataset.item = String(item);
+    node.appendChild(label.node);
+    var entry = { item: item, text: label.plain, key: label.key, node: node };
+    node.addEventListener('mouseenter', function () { node.focus(); });
+    node.addEventListener('mouseup', function (e) {
+      if (e.button === 0) choose(entry);
+    });
+    node.addEventListener('click', function (e) {
+      // A click that did not come from a mouse release (assistive technology).
+      if (e.detail === 0) choose(entry);
+    });
+    menu.panel.appendChild(node);
+    menu.entries.push(entry);
+  }
+
+  function showMenu(index, focusFirst) {
+    closeMenus(false);
+    var menu = menus[index];
+    openMenu = index;
+    barActive = true;
+    var r = menu.button.getBoundingClientRect();
+    menu.panel.style.left = r.left + 'px';
+    menu.panel.style.top = r.bottom + 'px';
+    menu.panel.classList.add('open');
+    menu.button.setAttribute('aria-expanded', 'true');
+    menu.button.classList.add('active');
+    if (focusFirst && menu.entries.length) menu.entries[0].node.focus();
+    else menu.button.focus();
+  }
+
+  function closeMenus(keepBarFocus) {
+    menus.forEach(function (m) {
+      m.panel.classList.remove('open');
+      m.button.setAttribute('aria-expanded', 'false');
+      m.button.classList.remove('active');
+    });
+    var was = openMenu;
+    openMenu = -1;
+    if (keepBarFocus && was >= 0) {
+      menus[was].button.focus();
+    } else if (!keepBarFocus) {
+      // nothing: the caller decides where the focus goes
+    }
+  }
+
+  function leaveBar() {
+    closeMenus(false);
+    barActive = false;
+    if (document.activeElement && el.bar.contains(document.activeElement))
+      document.activeElement.blur();
+  }
+
+  function choose(entry) {
+    leaveBar();
+    menuQueue.push(entry.item);
+    noteInput();
+  }
+
+  function focusedTitle() {
+    for (var i = 0; i < menus.length; i++) if (menus[i].button === document.activeElement) return i;
+    return -1;
+  }
+
+  function focusedEntry(menu) {
+    for (var i = 0; i < menu.entries.length; i++)
+      if (menu.entries[i].node === document.activeElement) return i;
+    return -1;
+  }
+
+  // Keys while the menu bar is active; true when the key was the bar's.
+  function menuKey(e) {
+    var n = menus.length;
+    if (!n) return false;
+    if (openMenu >= 0) {
+      var menu = menus[openMenu];
+      var at = focusedEntry(menu);
+      var count = menu.entries.length;
+      switch (e.key) {
+        case 'ArrowDown': menu.entries[(at + 1) % count].node.focus(); return true;
+        case 'ArrowUp': menu.entries[(at - 1 + count * 2) % count].node.focus(); return true;
+        case 'Home': menu.entries[0].node.focus(); return true;
+        case 'End': menu.entries[count - 1].node.focus(); return true;
+        case 'ArrowRight': showMenu((openMenu + 1) % n, true); return true;
+        case 'ArrowLeft': showMenu((openMenu - 1 + n) % n, true); return true;
+        case 'Escape': closeMenus(true); return true;
+        case 'Enter': case ' ':
+          if (at >= 0) choose(menu.entries[at]);
+          return true;
+        case 'Tab': leaveBar(); return true;
+      }
+      if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {
+        var letter = e.key.toLowerCase();
+        for (var i = 0; i < count; i++) {
+          if (menu.entries[i].key === letter) {
+            choose(menu.entries[i]);
+            return true;
+          }
+        }
+        return true; // a letter of no entry does nothing while a menu is open
+      }
+      return false;
+    }
+    var t = focusedTitle();
+    if (t < 0) return false;
+    switch (e.key) {
+      case 'ArrowRight': menus[(t + 1) % n].button.focus(); return true;
+      case 'ArrowLeft': menus[(t - 1 + n) % n].button.focus(); return true;
+      case 'ArrowDown': case 'Enter': case ' ': showMenu(t, true); return true;
+      case 'Escape': case 'Tab': leaveBar(); return true;
+    }
+    return e.key.length === 1; // letters do not leak to the program while the bar is active
+  }
+
+  function activateBar() {
+    if (!menus.length || boxOpen) return;
+    barActive = true;
+    menus[0].button.focus();
+  }
+
+  // --- keys and mouse ---------------------------------------------------------------------
+
+  // The key as the program reads it: its text, "\r" for Return, "\x1b" for Escape, a name
+  // such as "key:ArrowLeft" for keys without text.
+  function keyText(e) {
+    switch (e.key) {
+      case 'Enter': return '\r';
+      case 'Escape': return '\x1b';
+      case 'Backspace': return '\b';
+      case 'Tab': return '\t';
+      case 'Shift': case 'Control': case 'Alt': case 'AltGraph': case 'Meta': case 'CapsLock':
+      case 'NumLock': case 'ScrollLock': case 'Dead': case 'Unidentified': return '';
+    }
+    if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff)) return e.key;
+    return 'key:' + e.key;
+  }
+
+  var SLIDER_KEYS = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown',
+                     'Home', 'End'];
+
+  function onKeyDown(e) {
+    startAudio();
+    if (ended || boxOpen) return;
+    if (e.key === 'Alt') { altAlone = !e.repeat; return; }
+    altAlone = false;
+    if (e.key === 'F10') {
+      e.preventDefault();
+      if (barActive) leaveBar(); else activateBar();
+      return;
+    }
+    if (barActive || el.bar.contains(document.activeElement)) {
+      if (menuKey(e)) { e.preventDefault(); return; }
+    }
+    var target = e.target;
+    if (target && target.classList && target.classList.contains('lab-slider') &&
+        SLIDER_KEYS.indexOf(e.key) >= 0)
+      return; // the slider's own keys
+    var text = keyText(e);
+    if (!text || e.ctrlKey || e.metaKey) return;
+    if (e.key === ' ' || e.key === 'Enter' || e.key === 'Tab' || e.key === 'Backspace')
+      e.preventDefault();
+    keyQueue.push(text);
+    noteInput();
+  }
+
+  function onKeyUp(e) {
+    if (e.key === 'Alt' && altAlone && !boxOpen && !ended) {
+      e.preventDefault();
+      if (barActive) leaveBar(); else activateBar();
+    }
+    altAlone = false;
+  }
+
+  function buttonBits(buttons) { return (buttons & 1 ? 1 : 0) | (buttons & 2 ? 2 : 0); }
+  function buttonCount(bits) { return (bits & 1) + ((bits >> 1) & 1); }
+
+  function onMouseDown(e) {
+    startAudio();
+    if (openMenu >= 0 || barActive) leaveBar();
+    held = buttonBits(e.buttons);
+    if (held && buttonCount(held) >= buttonCount(unseen)) unseen = held;
+    unseenAt = performance.now();
+    noteInput();
+  }
+
+  function onMouseUp(e) {
+    held = buttonBits(e.buttons);
+    unseenAt = performance.now();
+  }
+
+  // What is held now. A click whose press and release both fell between two looks still
+  // counts once, so that a quick click ends a wait for the user as a held button does, but
+  // only for a look that comes soon after it: a look much later is about something else.
+  function mouseButtons() {
+    var state = held;
+    if (unseen && performance.now() - unseenAt <= UNSEEN_CLICK_MS &&
+        buttonCount(unseen) > buttonCount(held))
+      state = unseen;
+    unseen = 0;
+    return state;
+  }
+
+  function onResize() {
+    if (openMenu >= 0) closeMenus(false);
+    fitCanvas();
+  }
+
+  // --- message boxes ----------------------------------------------------------------------
+
+  var ICONS = { 1: 'i', 2: '?', 147: 'i' };
+
+  function messageBox(style, text, defaultButton, captions, done) {
+    leaveBar();
+    var dialog = el.dialog;
+    dialog.textContent = '';
+    dialog.className = 'lab-box style-' + style;
+    var head = document.createElement('div');
+    head.className = 'lab-box-title';
+    head.textContent = title.trim();
+    dialog.appendChild(head);
+    var body = document.createElement('div');
+    body.className = 'lab-box-body';
+    if (ICONS[style]) {
+      var icon = document.createElement('div');
+      icon.className = 'lab-icon ' + (style === 2 ? 'question' : 'information');
+      icon.textContent = ICONS[style];
+      icon.setAttribute('aria-hidden', 'true');
+      body.appendChild(icon);
+    }
+    var label = document.createElement('div');
+    label.className = 'lab-box-text';
+    label.textContent = text.split('|').join('\n');
+    body.appendChild(label);
+    dialog.appendChild(body);
+    var row = document.createElement('div');
+    row.className = 'lab-box-buttons';
+    var names = captions.split('|');
+    var preset = Math.min(Math.max(defaultButton, 1), names.length);
+    var buttons = names.map(function (caption, i) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = caption;
+      b.dataset.button = String(i + 1);
+      if (i + 1 === preset) b.classList.add('default');
+      b.addEventListener('click', function () { answer(i + 1); });
+      row.appendChild(b);
+      return b;
+    });
+    dialog.appendChild(row);
+    var answered = false;
+    function answer(n) {
+      if (answered) return;
+      answered = true;
+      dialog.removeEventListener('cancel', onCancel);
+      dialog.removeEventListener('keydown', onBoxKey);
+      if (dialog.open) dialog.close();
+      boxOpen = false;
+      // Resumed from a message, not from inside the click or key handler.
+      setTimeout(function () { done(n); }, 0);
+    }
+    // Escape answers with the default button, as does closing the box in any other way.
+    function onCancel(e) { e.preventDefault(); answer(preset); }
+    function onBoxKey(e) {
+      if (e.key === 'Enter' && !(document.activeElement && document.activeElement.tagName ===
+                                 'BUTTON' && dialog.contains(document.activeElement))) {
+        e.preventDefault();
+        answer(preset);
+      }
+    }
+    dialog.addEventListener('cancel', onCancel);
+    dialog.addEventListener('keydown', onBoxKey);
+    boxOpen = true;
+    boxesShown++;
+    dialog.showModal();
+    buttons[preset - 1].focus();
+  }
+
+  // --- sliders ----------------------------------------------------------------------------
+
+  function slider(name) { return sliders[name] || null; }
+
+  function createSlider(name, caption, x, y, w, h) {
+    var old = slider(name);
+    if (old) old.input.remove(), old.ticks && old.ticks.remove();
+    var input = document.createElement('input');
+    input.type = 'range';
+    input.className = 'lab-slider';
+    input.min = '0';
+    input.max = '100';
+    input.step = '1';
+    input.value = '0';
+    input.dataset.name = name;
+    input.setAttribute('aria-label', caption.replace(/&(.)/g, '$1'));
+    var s = { input: input, ticks: null, interval: 0, vertical: false };
+    sliders[name] = s;
+    place(s, x, y, w, h);
+    el.client.appendChild(input);
+  }
+
+  function place(s, x, y, w, h) {
+    var st = s.input.style;
+    st.left = x + 'px';
+    st.top = y + 'px';
+    st.width = Math.max(w, 0) + 'px';
+    st.height = Math.max(h, 0) + 'px';
+  }
+
+  function setRange(name, lo, hi) {
+    var s = slider(name);
+    if (!s) return;
+    if (hi < lo) hi = lo;
+    if (s.input.min === String(lo) && s.input.max === String(hi)) return;
+    s.input.min = String(lo);
+    s.input.max = String(hi);
+    updateTicks(s);
+  }
+
+  // Only changes reach the page: the laboratories set their sliders in every pass.
+  function setValue(name, v) {
+    var s = slider(name);
+    if (s && Number(s.input.value) !== v) s.input.value = String(v);
+  }
+
+  function value(name) {
+    var s = slider(name);
+    return s ? Number(s.input.value) : 0;
+  }
+
+  // Vertical sliders show their minimum at the top, as the program reads them.
+  function setVertical(name, vertical) {
+    var s = slider(name);
+    if (!s || s.vertical === !!vertical) return;
+    s.vertical = !!vertical;
+    s.input.classList.toggle('vertical', s.vertical);
+    s.input.setAttribute('aria-orientation', s.vertical ? 'vertical' : 'horizontal');
+  }
+
+  function setSteps(name, single, page) {
+    var s = slider(name);
+    if (!s) return;
+    s.single = Math.max(single, 1);
+    s.page = Math.max(page, 1);
+  }
+
+  function setTicks(name, interval) {
+    var s = slider(name);
+    if (!s) return;
+    var wanted = interval > 0 ? interval : 0;
+    if (s.interval === wanted) return;
+    s.interval = wanted;
+    updateTicks(s);
+  }
+
+  function updateTicks(s) {
+    if (s.ticks) { s.ticks.remove(); s.ticks = null; s.input.removeAttribute('list'); }
+    if (!s.interval) return;
+    var lo = Number(s.input.min), hi = Number(s.input.max);
+    if ((hi - lo) / s.interval > 200) return;
+    var list = document.createElement('datalist');
+    list.id = 'lab-ticks-' + s.input.dataset.name;
+    for (var v = lo; v <= hi; v += s.interval) {
+      var o = document.createElement('option');
+      o.value = String(v);
+      list.appendChild(o);
+    }
+    el.client.appendChild(list);
+    s.ticks = list;
+    s.input.setAttribute('list', list.id);
+  }
+
+  function setVisible(name, visible) {
+    var s = slider(name);
+    if (s && s.input.hidden !== !visible) s.input.hidden = !visible;
+  }
+
+  function setEnabled(name, enabled) {
+    var s = slider(name);
+    if (s && s.input.disabled !== !enabled) s.input.disabled = !enabled;
+  }
+
+  function focusSlider(name) {
+    var s = slider(name);
+    if (s && !boxOpen) s.input.focus({ preventScroll: true });
+  }
+
+  // Page steps as the desktop slider has them.
+  function onSliderKey(e) {
+    var t = e.target;
+    if (!t.classList || !t.classList.contains('lab-slider')) return;
+    var s = slider(t.dataset.name);
+    if (!s || !s.page) return;
+    if (e.key !== 'PageUp' && e.key !== 'PageDown') return;
+    e.preventDefault();
+    var step = e.key === 'PageUp' ? s.page : -s.page;
+    if (s.vertical) step = -step; // minimum at the top: Page Up goes towards it
+    var v = Math.min(Number(t.max), Math.max(Number(t.min), Number(t.value) + step));
+    t.value = String(v);
+  }
+
+  // --- sound ------------------------------------------------------------------------------
+
+  function registerSound(name, bytes) {
+    if (!sounds[name]) sounds[name] = { bytes: bytes, buffer: null, source: null };
+    if (audio) decode(name);
+  }
+
+  function decode(name) {
+    var s = sounds[name];
+    if (!s || s.buffer || s.decoding) return;
+    s.decoding = true;
+    audio.decodeAudioData(s.bytes.slice(0).buffer).then(function (b) { s.buffer = b; },
+      function () { console.warn('cannot decode sound ' + name); });
+  }
+
+  // Browsers allow sound only after the user has done something on the page.
+  function startAudio() {
+    if (audio) {
+      if (audio.state === 'suspended') audio.resume();
+      return;
+    }
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try { audio = new Context(); } catch (err) { return; }
+    Object.keys(sounds).forEach(decode);
+  }
+
+  function playSound(name) {
+    var s = sounds[name];
+    if (!s || !audio || !s.buffer || audio.state !== 'running') return;
+    // A click still sounding is cut off by the next one, as with a real counter.
+    if (s.source) { try { s.source.stop(); } catch (err) { /* already ended */ } }
+    var source = audio.createBufferSource();
+    source.buffer = s.buffer;
+    source.connect(audio.destination);
+    source.start();
+    s.source = source;
+  }
+
+  // --- window -----------------------------------------------------------------------------
+
+  function setTitle(text) {
+    title = text;
+    document.title = text.trim();
+  }
+
+  function setBackground(bgr) { el.client.style.backgroundColor = cssColour(bgr); }
+
+  function closeWindow() {
+    ended = true;
+    leaveBar();
+    if (el.dialog.open) el.dialog.close();
+    el.app.hidden = true;
+    el.ended.hidden = false;
+    el.endedTitle.textContent = title.trim();
+    noteInput();
+  }
+
+  function init(memory) {
+    heapBytes = memory;
+    el.app = document.getElementById('lab-app');
+    el.bar = document.getElementById('lab-menubar');
+    el.client = document.getElementById('lab-client');
+    el.canvas = document.getElementById('lab-canvas');
+    el.dialog = document.getElementById('lab-dialog');
+    el.ended = document.getElementById('lab-ended');
+    el.endedTitle = document.getElementById('lab-ended-title');
+    el.context = el.canvas.getContext('2d', { alpha: false });
+    document.getElementById('lab-restart').addEventListener('click', function () {
+      location.reload();
+    });
+    window.addEventListener('keydown', onKeyDown);
+    window.addEventListener('keydown', onSliderKey, true);
+    window.addEventListener('keyup', onKeyUp);
+    el.client.addEventListener('mousedown', onMouseDown);
+    window.addEventListener('mouseup', onMouseUp);
+    window.addEventListener('mousedown', function (e) {
+      if (!el.bar.contains(e.target) && openMenu >= 0) leaveBar();
+    }, true);
+    el.client.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('resize', onResize);
+    // The client area also changes without a resize of the window (the menu bar's fonts).
+    if (window.ResizeObserver) new ResizeObserver(onResize).observe(el.client);
+    window.addEventListener('blur', function () { held = 0; });
+    fitCanvas();
+  }
+
+  return {
+    init: init,
+    setTitle: setTitle,
+    setBackground: setBackground,
+    closeWindow: closeWindow,
+    clientSize: clientSize,
+    fitCanvas: fitCanvas,
+    setRaster: setRaster,
+    present: present,
+    installMenu: installMenu,
+    takeMenu: function () { return menuQueue.length ? menuQueue.shift() : -1; },
+    nextKey: function () { return keyQueue.length ? keyQueue.shift() : ''; },
+    inputCount: function () { return inputCount; },
+    mouseButtons: mouseButtons,
+    messageBox: messageBox,
+    createSlider: createSlider,
+    setSliderRange: setRange,
+    setSliderValue: setValue,
+    sliderValue: value,
+    setSliderVertical: setVertical,
+    setSliderSteps: setSteps,
+    setSliderTicks: setTicks,
+    setSliderVisible: setVisible,
+    setSliderEnabled: setEnabled,
+    focusSlider: focusSlider,
+    registerSound: registerSound,
+    hasSound: function (name) { return !!sounds[name]; },
+    playSound: playSound,
+    sleep: sleep,
+    // What the program is doing now, for the page's tests: waiting for the user (a key, a
+    // click or a menu choice), showing a box, or ended; whether sound may play, and which
+    // sounds are ready.
+    state: function () {
+      var ready = Object.keys(sounds).filter(function (n) { return !!sounds[n].buffer; });
+      return { waitingForUser: !!(pending && pending.since >= 0), boxOpen: boxOpen,
+               boxesShown: boxesShown, ended: ended, audio: audio ? audio.state : 'none',
+               soundsReady: ready };
+    },
+  };
+})();

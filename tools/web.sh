@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds both laboratories for the browser: build-web/site/ with lumetra.html, splitlab.html
+# (each one self-contained file that opens offline) and index.html linking them.
+#   LAB_WEB_BUILD_DIR   the build folder (default build-web)
+#   LAB_WEB_TESTS=ON    also builds the unit tests that tests/web/run.sh runs under node
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${LAB_WEB_BUILD_DIR:-$top/build-web}
+
+bash "$top/tools/packages.sh" web
+# Emscripten's optimizer runs on node and needs Debian's acorn, also under a newer node.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+tests=${LAB_WEB_TESTS:-OFF}
+emcmake cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLAB_TESTS="$tests" >/dev/null
+if [ "$tests" = ON ]; then
+    cmake --build "$build" -j"$(nproc)"
+else
+    cmake --build "$build" -j"$(nproc)" --target lumetra splitlab
+fi
+cp "$top/shell/web/index.html" "$build/site/index.html"
+echo "site: $build/site/index.html"
