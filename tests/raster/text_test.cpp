@@ -221,6 +221,9 @@ TEST(Text, UmlautsHaveTheirOwnGlyphs) {
 }
 
 TEST(Text, WithoutFontFilesTextsKeepTheirCellsAndSaySoOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "under node the standard error goes to the console, where it cannot be read";
+#endif
     ::testing::internal::CaptureStderr();
     auto fonts = std::make_shared<FontLibrary>("/nonexistent-font-folder");
     Canvas canvas(120, 40, BACK, fonts);
