@@ -464,7 +464,7 @@ def grangier_arrangement(c, coincidence_to_trigger, with_displays=True):
     # Arrangement label at (10, 30), warning at (10, 50), slider at (20, 8).
     c.display(7, 26, 106, 45, AZURE)
     c.display(7, 49.4, 80, 66, LIGHT_BLUE)
-    c.text(64, 10, "Anordnung", size=3.6)
+    c.text(64, 10, "Position", size=3.6)
 
 
 def draw_grangier(path, coincidence_test):
