@@ -46,6 +46,10 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv, const cha
     heldMessages = &held;
     startingProgram = programName;
     QtMessageHandler previous = qInstallMessageHandler(holdStartMessage);
+    // A screen scaled by 1.5 or 1.25 keeps its own ratio, not one rounded to a whole number:
+    // the back buffer is drawn at the screen's resolution either way.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
     heldMessages = nullptr;

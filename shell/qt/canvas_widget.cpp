@@ -1,5 +1,7 @@
 #include "canvas_widget.h"
 
+#include "window_scale.h"
+
 #include <QCloseEvent>
 #include <QColor>
 #include <QImage>
@@ -7,15 +9,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 
 namespace lab {
 
 namespace {
-// The client size that matches lumetra's design grid one to one.
-constexpr int DEFAULT_CLIENT_WIDTH = 1024;
-constexpr int DEFAULT_CLIENT_HEIGHT = 719;
 
 bool isModifierKey(int key) {
     switch (key) {
@@ -47,25 +47,35 @@ std::string keyText(const QKeyEvent& event) {
     return "key:" + std::to_string(key);
 }
 
-CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent)
+    : QWidget(parent), canvas_(canvas), defaultSize_(canvas.width(), canvas.height()) {
     // The back buffer covers every pixel, so Qt need not clear before painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(1, 1);
 }
 
-QSize CanvasWidget::sizeHint() const { return {DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT}; }
+QSize CanvasWidget::deviceSize() const {
+    const double r = ratio();
+    return {toDevice(width(), r), toDevice(height(), r)};
+}
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // Painted in device pixels: the scale of a scaled screen is taken back, so that the
+    // painter blits the raster's pixels one to one instead of scaling them.
+    const double scale = ratio();
+    if (scale != 1.0) painter.setWorldTransform(QTransform::fromScale(1.0 / scale, 1.0 / scale));
     // The raster's own pixels, shown as they are: its layout is Qt's RGBX8888.
     const QImage image(reinterpret_cast<const uchar*>(canvas_.pixels()), canvas_.width(),
                        canvas_.height(), canvas_.width() * 4, QImage::Format_RGBX8888);
-    for (const QRect& r : event->region()) {
+    for (const QRect& logical : event->region()) {
+        QRect r = deviceCover(logical, scale);
         QRect inside = r.intersected(image.rect());
         if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), image, inside);
         if (inside != r) {
-            // Only between a resize and the canvas following it.
+            // Only where the canvas has not followed the widget yet: after a resize, or a move
+            // to a screen of another ratio.
             QRegion outside = QRegion(r).subtracted(QRegion(inside));
             Colour b = canvas_.background();
             QColor background(static_cast<int>(b & 0xFF), static_cast<int>((b >> 8) & 0xFF),
@@ -78,7 +88,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 void CanvasWidget::resizeEvent(QResizeEvent* event) {
     // The back buffer only grows: what lies beyond a smaller window comes back when the window
     // grows again, until the program draws over it.
-    canvas_.resize(std::max(canvas_.width(), width()), std::max(canvas_.height(), height()));
+    QSize device = deviceSize();
+    canvas_.resize(std::max(canvas_.width(), device.width()),
+                   std::max(canvas_.height(), device.height()));
     canvas_.takeDirty(); // a resize repaints the whole widget anyway
     QWidget::resizeEvent(event);
 }

@@ -1,7 +1,8 @@
 // The main window and its client area: a widget that shows the canvas's back buffer.
 //
 // Both widgets only report what happens to them (key, mouse press, resize, close request)
-// through callbacks; the platform decides what that means for the program.
+// through callbacks; the platform decides what that means for the program. The back buffer
+// is in device pixels: on a scaled screen each of its pixels is one pixel of the screen.
 #pragma once
 
 #include "canvas.h"
@@ -28,7 +29,12 @@ public:
     std::function<void(Qt::MouseButtons)> onMousePress;
     std::function<void()> onMouseRelease;
 
-    QSize sizeHint() const override;
+    // Device pixels per logical pixel of the screen the widget is on.
+    double ratio() const { return devicePixelRatioF(); }
+    // The client area in device pixels: the size the laboratories draw for.
+    QSize deviceSize() const;
+    void setDefaultSize(QSize logical) { defaultSize_ = logical; }
+    QSize sizeHint() const override { return defaultSize_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +45,7 @@ protected:
 
 private:
     Canvas& canvas_;
+    QSize defaultSize_;
 };
 
 class LabWindow : public QMainWindow {

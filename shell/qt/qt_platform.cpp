@@ -5,6 +5,7 @@
 #include "message_box.h"
 #include "program_icon.h"
 #include "sound.h"
+#include "window_scale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,9 @@ namespace lab {
 
 namespace {
 
+// The client size that matches lumetra's design grid one to one, in logical pixels: on a
+// scaled screen the window keeps the size on the screen that the laboratories were designed
+// for, and they draw it in the screen's finer pixels.
 constexpr int DEFAULT_CLIENT_WIDTH = 1024;
 constexpr int DEFAULT_CLIENT_HEIGHT = 719;
 constexpr Colour DEFAULT_BACKGROUND = 0xFFFFFF;
@@ -117,7 +121,12 @@ QtPlatform::QtPlatform(const std::string& assetFolder, const std::string& fontFo
         closeRequested_ = true;
         noteInput();
     };
-    keepClientSize(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT);
+    QSize client =
+        defaultClientSize({DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT}, window_->screen());
+    canvasWidget_->setDefaultSize(client);
+    keepClientSize(client.width(), client.height());
+    canvas_.resize(toDevice(client.width(), canvasWidget_->ratio()),
+                   toDevice(client.height(), canvasWidget_->ratio()));
 }
 
 QtPlatform::~QtPlatform() {
@@ -183,9 +192,9 @@ void QtPlatform::clearWindow() {
     flush();
 }
 
-int QtPlatform::clientWidth() const { return canvasWidget_->width(); }
+int QtPlatform::clientWidth() const { return canvasWidget_->deviceSize().width(); }
 
-int QtPlatform::clientHeight() const { return canvasWidget_->height(); }
+int QtPlatform::clientHeight() const { return canvasWidget_->deviceSize().height(); }
 
 // --- menu bar -----------------------------------------------------------------------------
 
@@ -225,9 +234,10 @@ void QtPlatform::setMenuHandler(std::function<void(int)> handler) {
 
 Canvas& QtPlatform::surface() {
     // At least the client area; never smaller, so that a shrunk window keeps what lay beyond.
-    if (canvas_.width() < canvasWidget_->width() || canvas_.height() < canvasWidget_->height())
-        canvas_.resize(std::max(canvas_.width(), canvasWidget_->width()),
-                       std::max(canvas_.height(), canvasWidget_->height()));
+    QSize client = canvasWidget_->deviceSize();
+    if (canvas_.width() < client.width() || canvas_.height() < client.height())
+        canvas_.resize(std::max(canvas_.width(), client.width()),
+                       std::max(canvas_.height(), client.height()));
     return canvas_;
 }
 
@@ -262,7 +272,8 @@ void QtPlatform::repaint(bool now) {
     auto at = Clock::now();
     if (!now && at - firstUnpainted_ < REPAINT_INTERVAL) return;
     QRegion region;
-    for (const QRect& r : unpainted_) region += r;
+    const double ratio = canvasWidget_->ratio();
+    for (const QRect& r : unpainted_) region += logicalCover(r, ratio);
     canvasWidget_->update(region);
     unpainted_.clear();
 }
@@ -384,7 +395,8 @@ void QtPlatform::createSlider(const std::string& name, const std::string& captio
     s->setValue(0);
     s->setEnabled(true);
     s->setAccessibleName(fromUtf8(caption));
-    s->setGeometry(x, y, width, height);
+    // Placed in device pixels, as everything the laboratories draw.
+    s->setGeometry(toLogical(QRect(x, y, width, height), canvasWidget_->ratio()));
     s->show();
 }
 

@@ -1,5 +1,6 @@
 // The polarizer laboratory in its real window (offscreen): through the start-up, the menu
-// and the message boxes into experiment 2, where photons are counted.
+// and the message boxes into experiment 2, where photons are counted. Also run on a screen
+// scaled by 2.
 #include "lumetra.h"
 #include "qt_platform.h"
 
@@ -59,6 +60,7 @@ TEST(LumetraWindow, StartsUpRunsExperimentTwoAndCountsPhotons) {
     int boxesAnswered = 0;
     std::int32_t firstN = -1, laterN = -1;
     bool sliderShown = false;
+    bool sliderOnTheCanvas = false;
     Clock::time_point runningSince;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
 
@@ -95,6 +97,9 @@ TEST(LumetraWindow, StartsUpRunsExperimentTwoAndCountsPhotons) {
                 laterN = lumetra.N;
                 QSlider* angle = platform.sliderWidget("cmd2w");
                 sliderShown = angle && angle->isVisible() && angle->value() == 30;
+                // Placed in the laboratory's pixels, which a scaled screen has more of.
+                sliderOnTheCanvas =
+                    angle && platform.canvasWidget()->rect().contains(angle->geometry());
                 if (QAction* quit = menuAction(window, "&Quit")) quit->trigger();
                 phase = DONE;
             }
@@ -113,6 +118,7 @@ TEST(LumetraWindow, StartsUpRunsExperimentTwoAndCountsPhotons) {
     EXPECT_EQ(lumetra.experimentMode, 2);
     EXPECT_EQ(lumetra.photonPicture, -1);
     EXPECT_TRUE(sliderShown);
+    EXPECT_TRUE(sliderOnTheCanvas);
     EXPECT_GE(firstN, 0);
     // About 18 photons a second are emitted without the photon picture.
     EXPECT_GT(laterN, firstN + 10);
