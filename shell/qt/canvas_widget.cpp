@@ -55,22 +55,49 @@ CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent)
     setMinimumSize(1, 1);
 }
 
+QPoint CanvasWidget::logicalOrigin() const { return mapTo(window(), QPoint(0, 0)); }
+
+QPoint CanvasWidget::deviceOrigin() const {
+    const QPoint o = logicalOrigin();
+    return {toDevice(o.x(), ratio()), toDevice(o.y(), ratio())};
+}
+
 QSize CanvasWidget::deviceSize() const {
-    const double r = ratio();
-    return {toDevice(width(), r), toDevice(height(), r)};
+    const QPoint o = logicalOrigin(), d = deviceOrigin();
+    return {toDevice(o.x() + width(), ratio()) - d.x(),
+            toDevice(o.y() + height(), ratio()) - d.y()};
+}
+
+QRect CanvasWidget::placeOf(const QRect& device) const {
+    return lab::toLogical(device.translated(deviceOrigin()), ratio()).translated(-logicalOrigin());
+}
+
+QRect CanvasWidget::logicalCover(const QRect& device) const {
+    return lab::logicalCover(device.translated(deviceOrigin()), ratio())
+        .translated(-logicalOrigin());
+}
+
+QRect CanvasWidget::deviceCover(const QRect& logical) const {
+    return lab::deviceCover(logical.translated(logicalOrigin()), ratio())
+        .translated(-deviceOrigin());
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    // Painted in device pixels: the scale of a scaled screen is taken back, so that the
-    // painter blits the raster's pixels one to one instead of scaling them.
+    // Painted in device pixels: the scale of a scaled screen is taken back, and the widget's
+    // place moved to the whole device pixel where Qt shows it, so that the painter blits the
+    // raster's pixels one to one instead of scaling them.
     const double scale = ratio();
-    if (scale != 1.0) painter.setWorldTransform(QTransform::fromScale(1.0 / scale, 1.0 / scale));
+    if (scale != 1.0) {
+        const QPointF shift = QPointF(deviceOrigin()) - QPointF(logicalOrigin()) * scale;
+        painter.setWorldTransform(
+            QTransform(1.0 / scale, 0, 0, 1.0 / scale, shift.x() / scale, shift.y() / scale));
+    }
     // The raster's own pixels, shown as they are: its layout is Qt's RGBX8888.
     const QImage image(reinterpret_cast<const uchar*>(canvas_.pixels()), canvas_.width(),
                        canvas_.height(), canvas_.width() * 4, QImage::Format_RGBX8888);
     for (const QRect& logical : event->region()) {
-        QRect r = deviceCover(logical, scale);
+        QRect r = deviceCover(logical);
         QRect inside = r.intersected(image.rect());
         if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), image, inside);
         if (inside != r) {

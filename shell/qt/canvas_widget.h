@@ -31,8 +31,16 @@ public:
 
     // Device pixels per logical pixel of the screen the widget is on.
     double ratio() const { return devicePixelRatioF(); }
-    // The client area in device pixels: the size the laboratories draw for.
+    // The client area in device pixels: the size the laboratories draw for. At a fractional
+    // ratio the widget may begin inside a device pixel of its window; Qt then shows it from
+    // the nearest whole one, and these count the device pixels that the widget shows.
     QSize deviceSize() const;
+    // Where a control that the laboratory places at device pixels goes in the widget.
+    QRect placeOf(const QRect& device) const;
+    // The widget's logical pixels that cover these device pixels: what to repaint.
+    QRect logicalCover(const QRect& device) const;
+    // The device pixels that show these logical pixels: what to paint.
+    QRect deviceCover(const QRect& logical) const;
     void setDefaultSize(QSize logical) { defaultSize_ = logical; }
     QSize sizeHint() const override { return defaultSize_; }
 
@@ -44,6 +52,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The widget's top-left corner in its window, in logical and in device pixels.
+    QPoint logicalOrigin() const;
+    QPoint deviceOrigin() const;
+
     Canvas& canvas_;
     QSize defaultSize_;
 };

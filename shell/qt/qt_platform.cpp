@@ -125,8 +125,8 @@ QtPlatform::QtPlatform(const std::string& assetFolder, const std::string& fontFo
         defaultClientSize({DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT}, window_->screen());
     canvasWidget_->setDefaultSize(client);
     keepClientSize(client.width(), client.height());
-    canvas_.resize(toDevice(client.width(), canvasWidget_->ratio()),
-                   toDevice(client.height(), canvasWidget_->ratio()));
+    QSize device = canvasWidget_->deviceSize();
+    canvas_.resize(device.width(), device.height());
 }
 
 QtPlatform::~QtPlatform() {
@@ -272,8 +272,7 @@ void QtPlatform::repaint(bool now) {
     auto at = Clock::now();
     if (!now && at - firstUnpainted_ < REPAINT_INTERVAL) return;
     QRegion region;
-    const double ratio = canvasWidget_->ratio();
-    for (const QRect& r : unpainted_) region += logicalCover(r, ratio);
+    for (const QRect& r : unpainted_) region += canvasWidget_->logicalCover(r);
     canvasWidget_->update(region);
     unpainted_.clear();
 }
@@ -396,7 +395,7 @@ void QtPlatform::createSlider(const std::string& name, const std::string& captio
     s->setEnabled(true);
     s->setAccessibleName(fromUtf8(caption));
     // Placed in device pixels, as everything the laboratories draw.
-    s->setGeometry(toLogical(QRect(x, y, width, height), canvasWidget_->ratio()));
+    s->setGeometry(canvasWidget_->placeOf(QRect(x, y, width, height)));
     s->show();
 }
 

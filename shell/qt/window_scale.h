@@ -24,7 +24,9 @@ QSize fitClientSize(QSize designed, QSize available);
 // fitClientSize() for the available area of `screen` (the primary screen if none).
 QSize defaultClientSize(QSize designed, const QScreen* screen);
 
-// Device pixels of a logical length at `ratio`, as Qt rounds them.
+// The rest works in a window's coordinates, whose origin is a whole pixel in both.
+
+// Device pixels of a logical coordinate or length at `ratio`, as Qt rounds them.
 int toDevice(int logical, double ratio);
 
 // The logical rectangle whose edges lie nearest to those of a rectangle of device pixels:

@@ -7,10 +7,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
@@ -34,17 +34,19 @@ constexpr QSize DESIGNED(1024, 719);
 // The ratio the test runs at, as its environment sets it.
 double scaleFactor() { return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); }
 
-// What the screen shows of the canvas, in device pixels: the window's pixels as the window
-// system has them, cut to the canvas.
+// What the window shows of the canvas, in device pixels: the window's backing store, into
+// which Qt paints the widgets and from which the window system takes the window's pixels.
+// (The offscreen platform's grabWindow() cuts a scaled window to its logical size.)
 QImage shownCanvas(QtPlatform& platform) {
-    QWidget* canvas = platform.canvasWidget();
-    QScreen* screen = platform.window()->screen();
-    QPixmap window = screen->grabWindow(platform.window()->winId());
-    const double ratio = canvas->devicePixelRatioF();
-    QPoint origin = canvas->mapTo(platform.window(), QPoint(0, 0));
+    QBackingStore* store = platform.window()->backingStore();
+    auto* window = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (!window) return {};
+    const double ratio = platform.canvasWidget()->devicePixelRatioF();
+    QPoint origin = platform.canvasWidget()->mapTo(platform.window(), QPoint(0, 0));
     QRect device(toDevice(origin.x(), ratio), toDevice(origin.y(), ratio), platform.clientWidth(),
                  platform.clientHeight());
-    return window.toImage().copy(device).convertToFormat(QImage::Format_RGB32);
+    if (!window->rect().contains(device)) return {};
+    return window->copy(device).convertToFormat(QImage::Format_RGB32);
 }
 
 Colour colourAt(const QImage& image, int x, int y) {
@@ -110,14 +112,21 @@ TEST_F(HiDpiWindow, TheScreenHasTheRatioOfTheEnvironmentUnrounded) {
 }
 
 TEST_F(HiDpiWindow, ClientSizeAndBackBufferAreInDevicePixels) {
-    const QSize logical = canvas()->size();
-    EXPECT_EQ(platform->clientWidth(), static_cast<int>(std::lround(logical.width() * ratio)));
-    EXPECT_EQ(platform->clientHeight(), static_cast<int>(std::lround(logical.height() * ratio)));
-    EXPECT_EQ(platform->canvas().width(), platform->clientWidth());
-    EXPECT_EQ(platform->canvas().height(), platform->clientHeight());
-    QImage grabbed = canvas()->grab().toImage();
-    EXPECT_EQ(grabbed.width(), platform->clientWidth());
-    EXPECT_EQ(grabbed.height(), platform->clientHeight());
+    // The canvas fills the window below the menu bar: the client area is the window's device
+    // pixels from the canvas's first row down and across, within a pixel of its logical size
+    // times the ratio.
+    QImage* window = dynamic_cast<QImage*>(platform->window()->backingStore()->paintDevice());
+    ASSERT_NE(window, nullptr);
+    const int top = toDevice(canvas()->mapTo(platform->window(), QPoint(0, 0)).y(), ratio);
+    EXPECT_EQ(platform->clientWidth(), window->width());
+    EXPECT_EQ(platform->clientHeight(), window->height() - top);
+    EXPECT_NEAR(platform->clientWidth(), canvas()->width() * ratio, 1.0);
+    EXPECT_NEAR(platform->clientHeight(), canvas()->height() * ratio, 1.0);
+    // The back buffer holds the client area, and no more than its rounding.
+    EXPECT_GE(platform->canvas().width(), platform->clientWidth());
+    EXPECT_GE(platform->canvas().height(), platform->clientHeight());
+    EXPECT_LE(platform->canvas().width(), platform->clientWidth() + 1);
+    EXPECT_LE(platform->canvas().height(), platform->clientHeight() + 1);
 }
 
 TEST_F(HiDpiWindow, TheWindowOpensAtTheDesignedSizeOrShrunkToFitTheScreen) {
@@ -146,6 +155,7 @@ TEST_F(HiDpiWindow, OnePixelLinesAreOneDevicePixelOnTheScreen) {
     platform->line(11, 71, 60, 71);
     platform->wait(20);
     QImage shown = shownCanvas(*platform);
+    ASSERT_FALSE(shown.isNull());
     for (int y = 15; y <= 55; y += 10) {
         EXPECT_EQ(colourAt(shown, 100, y), WHITE) << "row " << y;
         EXPECT_EQ(colourAt(shown, 101, y), BLACK) << "row " << y;
@@ -171,6 +181,7 @@ TEST_F(HiDpiWindow, TextIsShownInTheDevicePixelsItWasDrawnIn) {
     ASSERT_FALSE(ink.empty());
     QRect area(x + ink.x, y + ink.y, ink.width, ink.height);
     QImage shown = shownCanvas(*platform);
+    ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(differences(shown, platform->canvas(), area.adjusted(-3, -3, 3, 3)), 0);
     // The glyphs' edges fall between device pixels, not only between logical ones.
     if (ratio == std::floor(ratio)) {
@@ -189,6 +200,7 @@ TEST_F(HiDpiWindow, EveryChangedDevicePixelReachesTheScreen) {
             platform->wait(11);
         }
     QImage shown = shownCanvas(*platform);
+    ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(differences(shown, platform->canvas(), QRect(290, 290, 140, 140)), 0);
 }
 
@@ -206,9 +218,11 @@ TEST_P(SliderPlace, IsTheDevicePlaceInLogicalPixels) {
     platform->createSlider("cmd1w", "Winkel", d.x(), d.y(), d.width(), d.height());
     QSlider* s = platform->sliderWidget("cmd1w");
     ASSERT_NE(s, nullptr);
+    // The laboratory's place divided by the ratio: exact for these places at 2 and at 1.5.
     auto logical = [this](int v) { return static_cast<int>(std::lround(v / ratio)); };
     EXPECT_EQ(s->geometry(),
-              QRect(logical(d.x()), logical(d.y()), logical(d.width()), logical(d.height())));
+              QRect(QPoint(logical(d.left()), logical(d.top())),
+                    QPoint(logical(d.right() + 1) - 1, logical(d.bottom() + 1) - 1)));
     EXPECT_TRUE(canvas()->rect().contains(s->geometry()));
 }
 
@@ -270,7 +284,10 @@ TEST_F(HiDpiWindow, KeysMouseButtonsResizeAndCloseWorkAsUnscaled) {
     EXPECT_EQ(platform->clientHeight(), h);
     EXPECT_EQ(platform->canvas().pixel(w - 15, h - 15), BLACK);
     platform->wait(20);
-    EXPECT_EQ(colourAt(shownCanvas(*platform), w - 15, h - 15), BLACK);
+    QImage shown = shownCanvas(*platform);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(colourAt(shown, w - 15, h - 15), BLACK);
+    EXPECT_EQ(colourAt(shown, w - 25, h - 25), WHITE);
 
     platform->window()->close();
     platform->processEvents();
