@@ -44,6 +44,8 @@ void FakePlatform::scriptKey(std::int64_t atMs, const std::string& key) {
 }
 
 void FakePlatform::scriptMouse(std::int64_t fromMs, std::int64_t toMs, int buttons) {
+    // Spans that have ended can never be seen again: the clock only moves forward.
+    std::erase_if(mouse_, [this](const MouseSpan& span) { return span.to <= now_; });
     mouse_.push_back({fromMs, toMs, buttons});
     schedule(fromMs, [] {}); // wakes a wait for input at the press
 }
@@ -68,6 +70,17 @@ void FakePlatform::scriptAction(std::int64_t atMs, std::function<void()> action)
 
 void FakePlatform::answerBoxes(std::initializer_list<int> answers) {
     answers_.insert(answers_.end(), answers.begin(), answers.end());
+}
+
+void FakePlatform::restart() {
+    closeRequested_ = false;
+    windowOpen = false;
+    keys_.clear();
+    menuQueue_.clear();
+    answers_.clear();
+    mouse_.clear();
+    sliders.clear();
+    menuHandler_ = nullptr;
 }
 
 void FakePlatform::applyDueEvents() {
@@ -112,6 +125,18 @@ void FakePlatform::line(double x1, double y1, double x2, double y2) {
 void FakePlatform::text(double x, double y, const std::string& utf8) {
     texts.push_back(utf8);
     canvas_.text(x, y, utf8);
+    if (onText) onText(x, y, utf8);
+}
+
+ScreenImage FakePlatform::saveImage(int x1, int y1, int x2, int y2) {
+    ScreenImage image = canvas_.save(x1, y1, x2, y2);
+    if (onSave) onSave(std::min(x1, x2), std::min(y1, y2), image);
+    return image;
+}
+
+void FakePlatform::putImage(int x, int y, const ScreenImage& image) {
+    canvas_.put(x, y, image);
+    if (onPut) onPut(x, y, image);
 }
 
 void FakePlatform::textAtCell(int row, int column, const std::string& utf8) {
@@ -227,6 +252,7 @@ int FakePlatform::mouseButtons() const {
 }
 
 std::string FakePlatform::nextKey() {
+    checkSpin();
     applyDueEvents();
     if (keys_.empty()) return "";
     std::string key = keys_.front();
@@ -242,6 +268,7 @@ void FakePlatform::processEvents() {
         int item = menuQueue_.front();
         menuQueue_.pop_front();
         ++menuEventsDelivered;
+        if (onMenu) onMenu(item);
         if (menuHandler_) menuHandler_(item);
     }
 }
@@ -263,6 +290,7 @@ void FakePlatform::playSound(const std::string& fileName, bool waitUntilPlayed) 
 }
 
 void FakePlatform::wait(int ms) {
+    checkSpin();
     // A close request cuts the wait short, as in the real window.
     std::int64_t until = now_ + std::max(ms, 0);
     while (now_ < until && !closeRequested_) {

@@ -73,6 +73,21 @@ public:
     // The clock stops the program with a close request once it passes this.
     std::int64_t timeLimitMs = 24LL * 3600 * 1000;
 
+    // --- observers (for checks that watch a whole run, as the soak does) -------------------
+    // Called after a text is drawn, with its position.
+    std::function<void(double x, double y, const std::string& text)> onText;
+    // Called after a screen rectangle is saved: its top-left corner and the image.
+    std::function<void(int left, int top, const ScreenImage& image)> onSave;
+    // Called after an image is put with its top-left corner at (x, y).
+    std::function<void(int x, int y, const ScreenImage& image)> onPut;
+    // Called when processEvents() hands a menu selection to the program, before its handler.
+    std::function<void(int item)> onMenu;
+
+    // A new program on the same machine: the window of the previous one is gone, so its
+    // close request, pending input, queued answers and sliders go too. Clock, canvas and
+    // records stay.
+    void restart();
+
     // --- records --------------------------------------------------------------------------
     std::vector<Box> boxes;
     std::vector<Sound> sounds;
@@ -132,10 +147,8 @@ public:
     void text(double x, double y, const std::string& utf8) override;
     void textAtCell(int row, int column, const std::string& utf8) override;
 
-    ScreenImage saveImage(int x1, int y1, int x2, int y2) override {
-        return canvas_.save(x1, y1, x2, y2);
-    }
-    void putImage(int x, int y, const ScreenImage& image) override { canvas_.put(x, y, image); }
+    ScreenImage saveImage(int x1, int y1, int x2, int y2) override;
+    void putImage(int x, int y, const ScreenImage& image) override;
 
     PictureId loadPicture(const std::string& fileName) override;
     void drawPicture(PictureId picture, double x, double y, double width, double height) override;
