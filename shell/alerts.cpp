@@ -29,8 +29,12 @@ std::vector<std::string> splitAtBar(const std::string& text) {
     }
 }
 
+// A program that is to end asks nothing more: a box asked for once "&Quit" was chosen or
+// the window was asked to close is not shown, and no button counts as pressed (0), which
+// every caller takes as "nothing chosen".
 int Shell::showAlert(int style, const std::string& text, int defaultButton,
                      const std::string& captions) {
+    if (quitRequested()) return 0;
     return platform_.messageBox(style, text, defaultButton, captions);
 }
 

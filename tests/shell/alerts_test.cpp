@@ -116,3 +116,32 @@ TEST(Alerts, AuthorBoxNamesTheProjectInItsNineLines) {
         }
     }
 }
+
+// Found by the soak: a menu selection queued before a close request opened its page after
+// the request, and the window stayed until the page was answered.
+struct EndCase {
+    const char* name;
+    bool quit;  // "&Quit" chosen
+    bool close; // the window asked to close
+};
+
+class AlertsOnceTheProgramIsToEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(AlertsOnceTheProgramIsToEnd, OpenNoBoxAndCountNoButton) {
+    FakePlatform fake;
+    Shell shell(fake, Program::Lumetra);
+    if (GetParam().quit) shell.quitMark = "*";
+    if (GetParam().close) fake.scriptClose(0);
+    fake.advance(0);
+    fake.answerBoxes({2});
+    EXPECT_EQ(shell.showAlert(ALERT_TEXT_PAGE, "| Seite| ", 2, "Ja|Nein"), 0);
+    shell.noticeBox();
+    shell.showAuthor();
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AlertsOnceTheProgramIsToEnd,
+                         ::testing::Values(EndCase{"Quit", true, false},
+                                           EndCase{"CloseRequest", false, true},
+                                           EndCase{"Both", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
