@@ -80,13 +80,87 @@ TEST(FakePlatform, BoxesAreAnsweredFromTheQueueThenWithTheDefault) {
     EXPECT_EQ(fake.boxes[0].buttons(), (std::vector<std::string>{"x", "y"}));
 }
 
-TEST(FakePlatform, APollingLoopThatNeverWaitsIsStopped) {
+struct PollCase {
+    const char* name;
+    void (*poll)(FakePlatform&);
+};
+
+class FakePlatformPolling : public ::testing::TestWithParam<PollCase> {};
+
+TEST_P(FakePlatformPolling, ALoopThatNeverLetsTimePassIsStopped) {
     FakePlatform fake;
     EXPECT_THROW(
         {
-            for (;;) fake.processEvents();
+            for (;;) GetParam().poll(fake);
         },
         std::runtime_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, FakePlatformPolling,
+    ::testing::Values(PollCase{"ProcessEvents", [](FakePlatform& f) { f.processEvents(); }},
+                      PollCase{"NextKey", [](FakePlatform& f) { f.nextKey(); }},
+                      PollCase{"WaitZero", [](FakePlatform& f) { f.wait(0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FakePlatform, AWaitSeesACloseRequestDueNowAtOnce) {
+    FakePlatform fake;
+    fake.wait(100);
+    fake.scriptClose(100);
+    fake.wait(200);
+    EXPECT_TRUE(fake.closeRequested());
+    EXPECT_EQ(fake.now(), 100);
+}
+
+TEST(FakePlatform, ObserversSeeTextsSquaresAndMenuItems) {
+    FakePlatform fake(64, 48);
+    std::vector<std::string> seen;
+    fake.onText = [&](double x, double y, const std::string& text) {
+        seen.push_back("text " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " +
+                       text);
+    };
+    fake.onSave = [&](int left, int top, const ScreenImage& image) {
+        seen.push_back("save " + std::to_string(left) + " " + std::to_string(top) + " " +
+                       std::to_string(image.width));
+    };
+    fake.onPut = [&](int x, int y, const ScreenImage& image) {
+        seen.push_back("put " + std::to_string(x) + " " + std::to_string(y) + " " +
+                       std::to_string(image.width));
+    };
+    fake.onMenu = [&](int item) { seen.push_back("menu " + std::to_string(item)); };
+    fake.setMenuHandler([&](int item) { seen.push_back("handler " + std::to_string(item)); });
+    fake.text(3, 4, "Z");
+    ScreenImage image = fake.saveImage(12, 10, 2, 5); // corners in any order
+    fake.putImage(2, 5, image);
+    fake.scriptMenu(0, 7);
+    fake.processEvents();
+    const std::vector<std::string> expected = {"text 3 4 Z", "save 2 5 11", "put 2 5 11", "menu 7",
+                                               "handler 7"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(FakePlatform, RestartForgetsTheWindowOfTheProgramBefore) {
+    FakePlatform fake(200, 100);
+    bool handled = false;
+    fake.setMenuHandler([&](int) { handled = true; });
+    fake.createSlider("cmd", "&Amplitude", 0, 0, 10, 50);
+    fake.wait(10);
+    fake.scriptKey(10, "a");
+    fake.scriptMenu(10, 3);
+    fake.scriptMouse(10, 1000, MOUSE_BOTH);
+    fake.scriptClose(10);
+    fake.answerBoxes({2});
+    fake.advance(0);
+    fake.restart();
+    EXPECT_FALSE(fake.closeRequested());
+    EXPECT_EQ(fake.nextKey(), "");
+    EXPECT_EQ(fake.mouseButtons(), MOUSE_NONE);
+    EXPECT_TRUE(fake.sliders.empty());
+    fake.processEvents();
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(fake.messageBox(19, "| a", 1, "x|y"), 1);
+    EXPECT_EQ(fake.now(), 10); // the clock goes on
+    EXPECT_EQ(fake.clientWidth(), 200);
 }
 
 TEST(RandomSource, ReseedsInOneClockTickStayIndependent) {

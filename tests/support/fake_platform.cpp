@@ -291,7 +291,8 @@ void FakePlatform::playSound(const std::string& fileName, bool waitUntilPlayed) 
 
 void FakePlatform::wait(int ms) {
     checkSpin();
-    // A close request cuts the wait short, as in the real window.
+    // Events due now come first: a close request cuts the wait short, as in the real window.
+    applyDueEvents();
     std::int64_t until = now_ + std::max(ms, 0);
     while (now_ < until && !closeRequested_) {
         std::int64_t step = until - now_;
