@@ -1,0 +1,142 @@
+// The random soak: one laboratory program after another on the fake platform, fed a seeded
+// random mix of menu entries, keys, mouse buttons, slider moves, window sizes, box answers,
+// close requests and "&Quit", with the program's promises checked all the while.
+//
+// The virtual clock lets hours of use pass in seconds. Everything follows from the seed, so
+// a failing case is run again exactly with LAB_SOAK_SEED and LAB_SOAK_EVENTS.
+//
+// Checked for every program: no exception leaves it (the fake turns a poll without time
+// passing into one); every sprite step and every scratch drawing puts the screen back as it
+// was; no box opens once the program is to end; a close request ends the program at once
+// and "&Quit" within one pause; the heap is no larger at a program's start than at the
+// start of an earlier one. Each laboratory adds its own checks.
+#pragma once
+
+#include "fake_platform.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lab::soak {
+
+// The seed and the number of events of one case: LAB_SOAK_SEED ("random" for a seed from
+// the clock) and LAB_SOAK_EVENTS override the given defaults.
+struct Settings {
+    std::uint64_t seed;
+    long events;
+};
+Settings settingsFromEnvironment(std::uint64_t seed, long events);
+
+// The live heap in bytes, as the allocator counts it.
+std::size_t liveHeapBytes();
+
+// A promise broken: the message says which, and what was seen.
+struct Violation : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A menu entry and how often the mix picks it, relative to the other entries.
+struct MenuChoice {
+    int item;
+    double weight;
+};
+
+class Soak {
+public:
+    Soak(std::uint64_t seed, long events);
+    virtual ~Soak();
+
+    // Runs programs until all events are used; returns what went wrong, with the seed and
+    // the latest events, or "" when every promise held.
+    std::string run();
+
+    std::uint64_t seed() const { return seed_; }
+    long eventsApplied() const { return applied_; }
+    int programsStarted() const { return starts_; }
+    std::int64_t virtualMs() const { return virtualMs_; }
+    const std::vector<std::size_t>& heapAtStarts() const { return heapAtStarts_; }
+
+    // Longest time from a close request or the delivery of "&Quit" to the program's end.
+    static constexpr std::int64_t CLOSE_END_MS = 100;
+    static constexpr std::int64_t QUIT_END_MS = 4000;
+    // Heap a later program start may have above the largest of the first starts: room for
+    // the caches Qt fills as new font sizes are seen.
+    static constexpr std::size_t HEAP_SLACK = 4u << 20;
+    static constexpr int HEAP_WARM_UP_STARTS = 4;
+
+protected:
+    // --- the laboratory under test -----------------------------------------------------
+    virtual void makeProgram(FakePlatform& fake) = 0;
+    virtual void runProgram() = 0;
+    virtual void dropProgram() = 0;
+    // "&Quit" chosen, or a close request seen.
+    virtual bool endRequested() const = 0;
+    virtual const std::vector<MenuChoice>& menuChoices() const = 0;
+    virtual int quitItem() const { return 1; }
+    // The laboratory's own promises, after every event and at every drawing watched.
+    virtual void checkState() {}
+    virtual void textDrawn(double /*x*/, double /*y*/, const std::string& /*text*/) {}
+    // A new program is about to start.
+    virtual void programStarting() {}
+
+    [[noreturn]] void fail(const std::string& what) const;
+    FakePlatform& fake() { return *fake_; }
+
+private:
+    struct Save {
+        int left, top;
+        ScreenImage image;
+        // The screen around the square when it was saved, to compare once it is put back.
+        int areaLeft, areaTop, areaWidth, areaHeight;
+        std::vector<Colour> area;
+        int resizes;
+        std::int64_t timeMs;
+    };
+
+    void startProgram();
+    void watch(FakePlatform& fake);
+    void scheduleNext(std::int64_t atMs);
+    void applyEvent(bool duringBox);
+    void menuEvent();
+    void keyEvent();
+    void mouseEvent();
+    bool sliderEvent();
+    void resizeEvent();
+    void closeEvent();
+    int answerBox(const FakePlatform::Box& box);
+    void saved(int left, int top, const ScreenImage& image);
+    void put(int x, int y, const ScreenImage& image);
+    void checkEnd();
+    void checkHeap();
+    void note(std::string what);
+    std::int64_t gap();
+    std::pair<int, int> windowSize();
+
+    int between(int low, int high); // inclusive
+    double uniform();
+    bool chance(double p) { return uniform() < p; }
+
+    std::uint64_t seed_;
+    long events_;
+    std::mt19937_64 dice_;
+    std::unique_ptr<FakePlatform> fake_;
+    long applied_ = 0;
+    int starts_ = 0;
+    int generation_ = 0;
+    int resizes_ = 0;
+    std::int64_t virtualMs_ = 0;
+    std::int64_t closeAt_ = -1;
+    std::int64_t quitAt_ = -1;
+    bool finishing_ = false;
+    std::vector<Save> saves_;
+    std::vector<std::size_t> heapAtStarts_;
+    std::deque<std::string> history_;
+};
+
+} // namespace lab::soak
