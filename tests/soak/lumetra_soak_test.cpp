@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace lab::soak {
@@ -89,9 +90,13 @@ private:
 std::string soak(std::uint64_t seed, long events) {
     LumetraSoak run(seed, events);
     std::string problem = run.run();
-    std::printf("lumetra soak: seed %llu, %ld events, %d program starts, %.1f virtual hours\n",
+    const std::vector<std::size_t>& heap = run.heapAtStarts();
+    std::printf("lumetra soak: seed %llu, %ld events, %d program starts, %.1f virtual hours, heap "
+                "at fresh starts %zu kB first, %zu kB last\n",
                 static_cast<unsigned long long>(seed), run.eventsApplied(), run.programsStarted(),
-                run.virtualMs() / 3.6e6);
+                run.virtualMs() / 3.6e6, heap.empty() ? 0 : heap.front() / 1024,
+                heap.empty() ? 0 : heap.back() / 1024);
+    for (auto h : heap) std::printf("%zu\n", h / 1024);
     return problem;
 }
 

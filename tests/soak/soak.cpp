@@ -1,5 +1,8 @@
 #include "soak.h"
 
+#include <QDir>
+#include <QFontDatabase>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +27,8 @@ constexpr std::size_t HISTORY = 60;
 // this long or when this many are pending; a sprite step lasts a few hundred milliseconds.
 constexpr std::int64_t SAVE_LIFETIME_MS = 5000;
 constexpr std::size_t SAVES_PENDING = 16;
+// Longer than the longest pause of a sprite step (200 ms in the slowest flight).
+constexpr std::int64_t SPRITE_STEP_MS = 1000;
 
 const char* const KEYS[] = {"\r", " ", "a", "q", "\x1b", "1"};
 
@@ -56,6 +61,19 @@ Settings settingsFromEnvironment(std::uint64_t seed, long events) {
     return s;
 }
 
+// Qt keeps every font it has used, in each text size, until its font database changes; a
+// program in its own window lets Qt's timers trim that cache, the tests never run them.
+// Adding and removing a font changes the database and so empties the cache.
+void forgetFonts() {
+    for (const char* file : {"/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+        const int id = QFontDatabase::addApplicationFont(file);
+        if (id < 0) continue;
+        QFontDatabase::removeApplicationFont(id);
+        return;
+    }
+}
+
 std::size_t liveHeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
@@ -65,7 +83,14 @@ std::size_t liveHeapBytes() {
 #endif
 }
 
-Soak::Soak(std::uint64_t seed, long events) : seed_(seed), events_(events), dice_(seed) {}
+Soak::Soak(std::uint64_t seed, long events) : seed_(seed), events_(events), dice_(seed) {
+    // The fake keeps every picture it has decoded; all of them are decoded before the first
+    // program, so that a picture seen first late in the run does not look like a leak.
+    FakePlatform fake(1, 1);
+    const QDir folder(QString::fromStdString(fake.assetFolder));
+    for (const QString& file : folder.entryList({"*.gif", "*.bmp", "*.jpg"}, QDir::Files))
+        fake.releasePicture(fake.loadPicture(file.toStdString()));
+}
 
 Soak::~Soak() = default;
 
@@ -174,6 +199,7 @@ void Soak::scheduleNext(std::int64_t atMs) {
         if (quitAt_ >= 0 && now - quitAt_ > QUIT_END_MS)
             fail("the program still runs " + std::to_string(now - quitAt_) +
                  " ms after \"&Quit\" reached it");
+        checkUncovered(now - SPRITE_STEP_MS);
         if (applied_ < events_) {
             applyEvent(false);
         } else if (!finishing_) {
@@ -285,7 +311,12 @@ int Soak::answerBox(const FakePlatform::Box& box) {
 
 void Soak::saved(int left, int top, const ScreenImage& image) {
     const std::int64_t now = fake_->now();
-    std::erase_if(saves_, [now](const Save& s) { return now - s.timeMs > SAVE_LIFETIME_MS; });
+    // A sprite step puts its square back right after its pause, before anything is saved
+    // again.
+    checkUncovered(now);
+    std::erase_if(saves_, [this, now](const Save& s) {
+        return (s.coveredAt < 0 || s.resizes != resizes_) && now - s.timeMs > SAVE_LIFETIME_MS;
+    });
     if (saves_.size() >= SAVES_PENDING) saves_.erase(saves_.begin());
     if (image.empty()) return;
     const QImage& screen = fake_->canvas().image();
@@ -317,7 +348,13 @@ void Soak::put(int x, int y, const ScreenImage& image) {
                s.image.height == image.height && s.image.pixels == image.pixels &&
                s.image.valid == image.valid;
     });
-    if (match == saves_.rend()) return;
+    if (match == saves_.rend()) {
+        // Something else put where a square was saved: a sprite, to be taken away again.
+        auto covered = std::find_if(saves_.rbegin(), saves_.rend(),
+                                    [&](const Save& s) { return s.left == x && s.top == y; });
+        if (covered != saves_.rend() && covered->coveredAt < 0) covered->coveredAt = fake_->now();
+        return;
+    }
     const std::size_t index = static_cast<std::size_t>(saves_.rend() - match) - 1;
     Save restored = std::move(saves_[index]);
     // Squares saved after this one inside it were taken as pictures (a sprite built in the
@@ -366,6 +403,13 @@ void Soak::put(int x, int y, const ScreenImage& image) {
     }
 }
 
+void Soak::checkUncovered(std::int64_t beforeMs) {
+    for (const Save& s : saves_)
+        if (s.coveredAt >= 0 && s.coveredAt < beforeMs && s.resizes == resizes_)
+            fail("the sprite put at (" + std::to_string(s.left) + ", " + std::to_string(s.top) +
+                 ") at " + std::to_string(s.coveredAt) + " ms is still on the screen");
+}
+
 void Soak::checkEnd() {
     const std::int64_t now = fake_->now();
     if (closeAt_ >= 0 && now - closeAt_ <= CLOSE_END_MS) return;
@@ -376,14 +420,20 @@ void Soak::checkEnd() {
          " ms after it was asked to");
 }
 
+// Caches fill once and then stay; what each program leaves behind keeps growing. So the
+// heap at a fresh start may not exceed the largest seen in the first half of the starts by
+// more than the slack.
 void Soak::checkHeap() {
+    forgetFonts();
     heapAtStarts_.push_back(liveHeapBytes());
-    if (heapAtStarts_.size() <= HEAP_WARM_UP_STARTS) return;
-    const std::size_t warm =
-        *std::max_element(heapAtStarts_.begin() + 1, heapAtStarts_.begin() + HEAP_WARM_UP_STARTS);
-    if (heapAtStarts_.back() > warm + HEAP_SLACK)
-        fail("the heap grew from " + std::to_string(warm) + " to " +
-             std::to_string(heapAtStarts_.back()) + " bytes between program starts");
+    const std::size_t n = heapAtStarts_.size();
+    if (n < HEAP_FIRST_CHECK) return;
+    const std::size_t earlier =
+        *std::max_element(heapAtStarts_.begin() + 1, heapAtStarts_.begin() + n / 2 + 1);
+    if (heapAtStarts_.back() > earlier + HEAP_SLACK)
+        fail("the heap grew from " + std::to_string(earlier / 1024) + " kB to " +
+             std::to_string(heapAtStarts_.back() / 1024) + " kB between program starts " +
+             std::to_string(n / 2) + " and " + std::to_string(n));
 }
 
 // Mostly quick input, now and then a pause long enough for a photon or a whole run to be

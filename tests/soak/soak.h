@@ -8,8 +8,9 @@
 // Checked for every program: no exception leaves it (the fake turns a poll without time
 // passing into one); every sprite step and every scratch drawing puts the screen back as it
 // was; no box opens once the program is to end; a close request ends the program at once
-// and "&Quit" within one pause; the heap is no larger at a program's start than at the
-// start of an earlier one. Each laboratory adds its own checks.
+// and "&Quit" within one pause; the heap does not grow from one program start to the next
+// (measured when nothing of the earlier programs is left). Each laboratory adds its own
+// checks.
 #pragma once
 
 #include "fake_platform.h"
@@ -35,6 +36,8 @@ Settings settingsFromEnvironment(std::uint64_t seed, long events);
 
 // The live heap in bytes, as the allocator counts it.
 std::size_t liveHeapBytes();
+// Empties Qt's cache of the fonts used so far.
+void forgetFonts();
 
 // A promise broken: the message says which, and what was seen.
 struct Violation : std::runtime_error {
@@ -65,10 +68,10 @@ public:
     // Longest time from a close request or the delivery of "&Quit" to the program's end.
     static constexpr std::int64_t CLOSE_END_MS = 100;
     static constexpr std::int64_t QUIT_END_MS = 4000;
-    // Heap a later program start may have above the largest of the first starts: room for
-    // the caches Qt fills as new font sizes are seen.
-    static constexpr std::size_t HEAP_SLACK = 4u << 20;
-    static constexpr int HEAP_WARM_UP_STARTS = 4;
+    // Heap a program start on a fresh fake may have above the largest of the first half of
+    // such starts: room for what caches keep of the first programs (decoded pictures).
+    static constexpr std::size_t HEAP_SLACK = 512u << 10;
+    static constexpr std::size_t HEAP_FIRST_CHECK = 8;
 
 protected:
     // --- the laboratory under test -----------------------------------------------------
@@ -97,6 +100,8 @@ private:
         std::vector<Colour> area;
         int resizes;
         std::int64_t timeMs;
+        // When a sprite was put at the square's place, which is then to be put back.
+        std::int64_t coveredAt = -1;
     };
 
     void startProgram();
@@ -112,6 +117,8 @@ private:
     int answerBox(const FakePlatform::Box& box);
     void saved(int left, int top, const ScreenImage& image);
     void put(int x, int y, const ScreenImage& image);
+    // A sprite put before time `beforeMs` whose square is still not put back.
+    void checkUncovered(std::int64_t beforeMs);
     void checkEnd();
     void checkHeap();
     void note(std::string what);
