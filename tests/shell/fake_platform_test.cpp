@@ -151,6 +151,7 @@ TEST(FakePlatform, RestartForgetsTheWindowOfTheProgramBefore) {
     fake.scriptClose(10);
     fake.answerBoxes({2});
     fake.advance(0);
+    fake.scriptClose(20);
     fake.restart();
     EXPECT_FALSE(fake.closeRequested());
     EXPECT_EQ(fake.nextKey(), "");
@@ -159,7 +160,9 @@ TEST(FakePlatform, RestartForgetsTheWindowOfTheProgramBefore) {
     fake.processEvents();
     EXPECT_FALSE(handled);
     EXPECT_EQ(fake.messageBox(19, "| a", 1, "x|y"), 1);
-    EXPECT_EQ(fake.now(), 10); // the clock goes on
+    fake.wait(20); // the close scripted for the program before does not come
+    EXPECT_FALSE(fake.closeRequested());
+    EXPECT_EQ(fake.now(), 30); // the clock goes on
     EXPECT_EQ(fake.clientWidth(), 200);
 }
 

@@ -319,12 +319,15 @@ void Soak::saved(int left, int top, const ScreenImage& image) {
     });
     if (saves_.size() >= SAVES_PENDING) saves_.erase(saves_.begin());
     if (image.empty()) return;
+    // Pixels that a square once held are gone when another square holds them.
+    std::erase_if(saves_, [&](const Save& s) { return s.held == image.pixels.data(); });
     const QImage& screen = fake_->canvas().image();
     const int margin = std::max({8, image.width, image.height});
     Save s;
     s.left = left;
     s.top = top;
     s.image = image;
+    s.held = image.pixels.data();
     s.areaLeft = std::max(left - margin, 0);
     s.areaTop = std::max(top - margin, 0);
     s.areaWidth = std::min(left + image.width + margin, screen.width()) - s.areaLeft;
@@ -342,11 +345,11 @@ void Soak::saved(int left, int top, const ScreenImage& image) {
 }
 
 void Soak::put(int x, int y, const ScreenImage& image) {
-    // Only the putting back of a saved square is checked: same place, same pixels.
+    // Only the putting back of a saved square is checked: the same pixels at the same place.
     auto match = std::find_if(saves_.rbegin(), saves_.rend(), [&](const Save& s) {
-        return s.left == x && s.top == y && s.image.width == image.width &&
-               s.image.height == image.height && s.image.pixels == image.pixels &&
-               s.image.valid == image.valid;
+        return s.held == image.pixels.data() && s.left == x && s.top == y &&
+               s.image.width == image.width && s.image.height == image.height &&
+               s.image.pixels == image.pixels;
     });
     if (match == saves_.rend()) {
         // Something else put where a square was saved: a sprite, to be taken away again.

@@ -95,6 +95,9 @@ private:
     struct Save {
         int left, top;
         ScreenImage image;
+        // The saved pixels as the program holds them: a square moved from variable to
+        // variable keeps them, so putting it back is told from putting a sprite there.
+        const Colour* held;
         // The screen around the square when it was saved, to compare once it is put back.
         int areaLeft, areaTop, areaWidth, areaHeight;
         std::vector<Colour> area;

@@ -73,6 +73,7 @@ void FakePlatform::answerBoxes(std::initializer_list<int> answers) {
 }
 
 void FakePlatform::restart() {
+    events_.clear();
     closeRequested_ = false;
     windowOpen = false;
     keys_.clear();

@@ -84,8 +84,8 @@ public:
     std::function<void(int item)> onMenu;
 
     // A new program on the same machine: the window of the previous one is gone, so its
-    // close request, pending input, queued answers and sliders go too. Clock, canvas and
-    // records stay.
+    // close request, pending and scripted input, queued answers and sliders go too. Clock,
+    // canvas and records stay.
     void restart();
 
     // --- records --------------------------------------------------------------------------
