@@ -73,6 +73,12 @@ void Lumetra::photonStep() {
     // Steps 1 to 6: emission and the fate of the photon at PO, AN and T. Every draw at a
     // switched-in polarizer is preceded by a fresh seed from the clock.
     auto runPhoton = [this] {
+        // Once the program is to end no photon is sent: its flights and questions would
+        // only hold the window open.
+        if (shell.quitRequested()) {
+            emittedNow = 0;
+            return;
+        }
         platform.seedFromClock();
         if (platform.random() > 0.5) {
             emittedNow = 0;

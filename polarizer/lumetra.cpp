@@ -84,6 +84,9 @@ void Lumetra::shutDown() {
 
 void Lumetra::Win_0_MenuEvent(int& item) {
     using namespace lumetra_menu;
+    // A program that is to end carries out no more selections: one queued behind "&Quit"
+    // would set up an experiment and keep the window open for its pauses.
+    if (shell.quitRequested()) return;
     platform.seedFromClock();
     ++shell.menuEventCount;
     interruptFlag = 0;

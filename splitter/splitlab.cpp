@@ -109,6 +109,9 @@ void Splitlab::hideSliders() {
 
 void Splitlab::Win_0_MenuEvent(int& item) {
     using namespace splitlab_menu;
+    // A program that is to end carries out no more selections: one queued behind "&Quit"
+    // would start an experiment and keep the window open for its pauses.
+    if (shell.quitRequested()) return;
     hideSliders();
     platform.seedFromClock();
     ++commandsReceived;

@@ -332,9 +332,10 @@ TEST(PhotonStep, KeyOrQuitSkipsTheRatio) {
     };
     for (const Case& c : cases) {
         Bench5 b;
-        if (c.key) b.fake.scriptKey(0, "a");
-        if (c.quit) b.lab.shell.quitMark = "*";
-        if (c.close) b.fake.scriptClose(0);
+        // Each arrives during the emission's flash, after the photon has set out.
+        if (c.key) b.fake.scriptKey(1, "a");
+        if (c.quit) b.fake.scriptAction(1, [&b] { b.lab.shell.quitMark = "*"; });
+        if (c.close) b.fake.scriptClose(1);
         b.fake.forcedRandom = {0.1, 0.1, 0.1, 0.1};
         b.lab.photonStep();
         bool skip = c.key || c.quit || c.close;
@@ -344,6 +345,30 @@ TEST(PhotonStep, KeyOrQuitSkipsTheRatio) {
         EXPECT_TRUE(b.lab.photonPastAN) << c.name;
         EXPECT_EQ(b.lab.ratioZN, skip ? 0.0 : 1.0) << c.name;
         EXPECT_EQ(b.fake.nextKey(), "") << c.name; // the key was taken
+    }
+}
+
+// Found by the soak: a pass that began after "&Quit" still sent a photon, whose notice
+// and question held the window open for several pauses.
+TEST(PhotonStep, SendsNoPhotonOnceTheProgramIsToEnd) {
+    struct Case {
+        const char* name;
+        bool quit, close;
+    };
+    for (const Case& c : {Case{"quit", true, false}, Case{"close", false, true}}) {
+        Bench5 b;
+        b.lab.photonPicture = 1;
+        b.lab.experimentMode = 5; // the question after AN would stand for 3297 ms
+        if (c.quit) b.lab.shell.quitMark = "*";
+        if (c.close) b.fake.scriptClose(0);
+        b.fake.advance(0);
+        b.fake.forcedRandom = {0.1, 0.1, 0.9, 0.9};
+        const std::int64_t before = b.fake.now();
+        b.lab.photonStep();
+        EXPECT_EQ(b.lab.N, 0) << c.name;
+        EXPECT_EQ(b.lab.emittedNow, 0) << c.name;
+        EXPECT_TRUE(b.lab.skipRatio) << c.name;
+        EXPECT_EQ(b.fake.now(), before) << c.name;
     }
 }
 

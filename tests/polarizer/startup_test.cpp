@@ -94,6 +94,29 @@ TEST(LumetraMenu, EveryCommandSeedsCountsAndClearsTheInterruptFlag) {
     EXPECT_EQ(lab.interruptFlag, 0);
 }
 
+// Found by the soak: experiment entries queued behind "&Quit" set up their experiments,
+// and their pauses held the window open well after the quit.
+TEST(LumetraMenu, SelectionsQueuedBehindQuitAreNotCarriedOut) {
+    struct Case {
+        const char* name;
+        int item;
+    };
+    for (Case c : {Case{"experiment", EXP5}, Case{"reset", RESET}, Case{"speed", JET},
+                   Case{"info", INFO}, Case{"picture", PICTURE}}) {
+        FakePlatform fake;
+        Lumetra lab(fake);
+        dispatch(lab, QUIT);
+        dispatch(lab, c.item);
+        EXPECT_EQ(lab.shell.menuEventCount, 1) << c.name;
+        EXPECT_EQ(lab.experimentMode, 0) << c.name;
+        EXPECT_EQ(lab.tempo, 5.0) << c.name;
+        EXPECT_EQ(lab.photonPicture, 1) << c.name;
+        EXPECT_FALSE(lab.slidersExist) << c.name;
+        EXPECT_TRUE(fake.boxes.empty()) << c.name;
+        EXPECT_EQ(fake.now(), 0) << c.name;
+    }
+}
+
 TEST(LumetraMenu, SwitchesAndSpeeds) {
     FakePlatform fake;
     Lumetra lab(fake);

@@ -80,6 +80,29 @@ TEST(SplitlabMenu, BookkeepingOfEveryCommand) {
     EXPECT_EQ(lab.shell.quitMark, "*");
 }
 
+// Found by the soak: an experiment queued behind "&Quit" started its run, which kept the
+// window open for its pauses.
+TEST(SplitlabMenu, SelectionsQueuedBehindQuitAreNotCarriedOut) {
+    struct Case {
+        const char* name;
+        int item;
+    };
+    for (Case c : {Case{"waves", WAVES}, Case{"grangier", GRANGIER}, Case{"info", INFO},
+                   Case{"energy", ENERGY_DISPLAY}}) {
+        FakePlatform fake;
+        Splitlab lab(fake);
+        dispatch(lab, QUIT);
+        dispatch(lab, c.item);
+        EXPECT_EQ(lab.shell.menuEventCount, 1) << c.name;
+        EXPECT_EQ(lab.lastMenuItem, QUIT) << c.name;
+        EXPECT_EQ(lab.labMode, 0) << c.name;
+        EXPECT_EQ(lab.energyDisplay, -1.0) << c.name;
+        EXPECT_TRUE(fake.boxes.empty()) << c.name;
+        EXPECT_TRUE(fake.pictureLoads.empty()) << c.name;
+        EXPECT_EQ(fake.now(), 0) << c.name;
+    }
+}
+
 TEST(SplitlabMenu, BusyGuardIgnoresExperimentEntriesButCountsThem) {
     FakePlatform fake;
     Splitlab lab(fake);
@@ -119,8 +142,10 @@ TEST(SplitlabMenu, GrangierEntryAsksForTheVersion) {
     FakePlatform fake;
     Splitlab lab(fake);
     fake.answerBoxes({1, 2});
+    fake.scriptKey(1000); // ends the Grangier run, which sends nothing at "Start ?"
     dispatch(lab, GRANGIER);
     EXPECT_EQ(lab.tempo, 10.0);
+    EXPECT_FALSE(fake.closeRequested());
     ASSERT_EQ(fake.boxes.size(), 2u);
     EXPECT_EQ(fake.boxes[1].style, 2);
     EXPECT_EQ(fake.boxes[1].text, "Welcher Versuch ?");
