@@ -3,6 +3,8 @@
 #   packages.sh run       what building and starting the programs needs
 #   packages.sh package   that, plus what making the Debian package needs
 #   packages.sh test      all of that, plus what the tests need
+#   packages.sh soak      the test packages, plus what the real-window soak (tools/soak.sh)
+#                         needs
 #   packages.sh web       what the browser build needs (tools/web.sh)
 #   packages.sh webtest   that, plus what the browser tests need (headless chromium, npm)
 set -euo pipefail
@@ -13,14 +15,17 @@ test_packages=(libgtest-dev qt6-base-private-dev xvfb xauth xdotool x11-utils py
     fonts-dejavu-core clang-format lintian desktop-file-utils appstream)
 web_packages=(emscripten node-acorn libstb-dev cmake make)
 webtest_packages=(chromium libgtest-dev nodejs)
+soak_packages=(python3-xlib)
 
 case "${1:-run}" in
 run) wanted=("${run_packages[@]}") ;;
 package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
 test) wanted=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+soak) wanted=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+    "${soak_packages[@]}") ;;
 web) wanted=("${web_packages[@]}") ;;
 webtest) wanted=("${web_packages[@]}" "${webtest_packages[@]}") ;;
-*) echo "usage: $0 [run|package|test|web|webtest]" >&2; exit 2 ;;
+*) echo "usage: $0 [run|package|test|soak|web|webtest]" >&2; exit 2 ;;
 esac
 # A node that brings its own npm needs no separate package.
 if [ "${1:-run}" = webtest ] && ! command -v npm >/dev/null; then wanted+=(npm); fi
