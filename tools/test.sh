@@ -14,5 +14,7 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DLAB_SANITIZE="$sanitize"
 cmake --build "$build" -j"$(nproc)"
 # No display is needed: every test runs on Qt's offscreen platform or under its own Xvfb.
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# Leaks are errors; the one file of suppressions names leaks of system libraries only.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tools/lsan.supp}
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

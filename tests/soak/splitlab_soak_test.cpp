@@ -95,7 +95,7 @@ std::string soak(std::uint64_t seed, long events) {
 }
 
 TEST(SplitlabSoak, KeepsItsPromisesUnderRandomUse) {
-    const Settings s = settingsFromEnvironment(20260310, 100000);
+    const Settings s = settingsFromEnvironment(20260310, LAB_SOAK_DEFAULT_EVENTS);
     const std::string problem = soak(s.seed, s.events);
     EXPECT_TRUE(problem.empty()) << problem;
 }
