@@ -155,11 +155,14 @@ bool readPicture(const std::string& path, Picture& picture, std::string& why) {
 
 PictureId PictureStore::load(const std::string& folder, const std::string& fileName,
                              std::string& why) {
-    Entry entry;
-    entry.name = fileName;
-    readPicture(joinPath(folder, fileName), entry.picture, why);
+    Picture picture;
+    readPicture(joinPath(folder, fileName), picture, why);
+    return add(fileName, std::move(picture));
+}
+
+PictureId PictureStore::add(const std::string& fileName, Picture picture) {
     PictureId id = next_++;
-    entries_.emplace(id, std::move(entry));
+    entries_.emplace(id, Entry{fileName, std::move(picture)});
     return id;
 }
 

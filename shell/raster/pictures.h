@@ -43,6 +43,8 @@ public:
     };
     // The file `fileName` of `folder`; `why` is empty when it was read.
     PictureId load(const std::string& folder, const std::string& fileName, std::string& why);
+    // A picture decoded before, under its file name.
+    PictureId add(const std::string& fileName, Picture picture);
     const Entry* find(PictureId id) const;
     void release(PictureId id) { entries_.erase(id); }
 

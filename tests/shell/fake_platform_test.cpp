@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 using namespace lab;
@@ -164,6 +165,32 @@ TEST(FakePlatform, RestartForgetsTheWindowOfTheProgramBefore) {
     EXPECT_FALSE(fake.closeRequested());
     EXPECT_EQ(fake.now(), 30); // the clock goes on
     EXPECT_EQ(fake.clientWidth(), 200);
+}
+
+TEST(FakePlatform, APictureChangedOnDiskIsDecodedAgain) {
+    namespace fs = std::filesystem;
+    auto drawn = [](FakePlatform& fake, const std::string& name) {
+        fake.drawPicture(fake.loadPicture(name), 0, 0, 40, 40);
+        std::vector<Colour> pixels;
+        for (int y = 0; y < 40; y += 5)
+            for (int x = 0; x < 40; x += 5) pixels.push_back(fake.pixel(x, y));
+        return pixels;
+    };
+    FakePlatform reference(40, 40);
+    const auto portrait = drawn(reference, "forscher1.bmp");
+    const auto apparatus = drawn(reference, "koinz.gif");
+    ASSERT_NE(portrait, apparatus);
+
+    const fs::path folder = fs::temp_directory_path() / "fake_platform_test_pictures";
+    fs::create_directories(folder);
+    FakePlatform fake(40, 40);
+    fake.assetFolder = folder.string();
+    const fs::path assets = reference.assetFolder;
+    fs::copy_file(assets / "koinz.gif", folder / "bild", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(drawn(fake, "bild"), apparatus);
+    fs::copy_file(assets / "forscher1.bmp", folder / "bild", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(drawn(fake, "bild"), portrait);
+    fs::remove_all(folder);
 }
 
 TEST(RandomSource, ReseedsInOneClockTickStayIndependent) {

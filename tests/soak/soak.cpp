@@ -1,13 +1,11 @@
 #include "soak.h"
 
-#include <QDir>
-#include <QFontDatabase>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -61,19 +59,6 @@ Settings settingsFromEnvironment(std::uint64_t seed, long events) {
     return s;
 }
 
-// Qt keeps every font it has used, in each text size, until its font database changes; a
-// program in its own window lets Qt's timers trim that cache, the tests never run them.
-// Adding and removing a font changes the database and so empties the cache.
-void forgetFonts() {
-    for (const char* file : {"/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
-        const int id = QFontDatabase::addApplicationFont(file);
-        if (id < 0) continue;
-        QFontDatabase::removeApplicationFont(id);
-        return;
-    }
-}
-
 std::size_t liveHeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
@@ -87,9 +72,11 @@ Soak::Soak(std::uint64_t seed, long events) : seed_(seed), events_(events), dice
     // The fake keeps every picture it has decoded; all of them are decoded before the first
     // program, so that a picture seen first late in the run does not look like a leak.
     FakePlatform fake(1, 1);
-    const QDir folder(QString::fromStdString(fake.assetFolder));
-    for (const QString& file : folder.entryList({"*.gif", "*.bmp", "*.jpg"}, QDir::Files))
-        fake.releasePicture(fake.loadPicture(file.toStdString()));
+    for (const auto& file : std::filesystem::directory_iterator(fake.assetFolder)) {
+        const std::string extension = file.path().extension().string();
+        if (extension == ".gif" || extension == ".bmp" || extension == ".jpg")
+            fake.releasePicture(fake.loadPicture(file.path().filename().string()));
+    }
 }
 
 Soak::~Soak() = default;
@@ -321,7 +308,7 @@ void Soak::saved(int left, int top, const ScreenImage& image) {
     if (image.empty()) return;
     // Pixels that a square once held are gone when another square holds them.
     std::erase_if(saves_, [&](const Save& s) { return s.held == image.pixels.data(); });
-    const QImage& screen = fake_->canvas().image();
+    const Canvas& screen = fake_->canvas();
     const int margin = std::max({8, image.width, image.height});
     Save s;
     s.left = left;
@@ -337,7 +324,8 @@ void Soak::saved(int left, int top, const ScreenImage& image) {
     if (s.areaWidth > 0 && s.areaHeight > 0) {
         s.area.reserve(static_cast<std::size_t>(s.areaWidth) * s.areaHeight);
         for (int y = s.areaTop; y < s.areaTop + s.areaHeight; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+            const std::uint32_t* line =
+                screen.pixels() + static_cast<std::size_t>(y) * screen.width();
             s.area.insert(s.area.end(), line + s.areaLeft, line + s.areaLeft + s.areaWidth);
         }
     }
@@ -375,7 +363,7 @@ void Soak::put(int x, int y, const ScreenImage& image) {
     saves_ = std::move(pending);
     if (restored.resizes != resizes_ || restored.area.empty()) return;
 
-    const QImage& screen = fake_->canvas().image();
+    const Canvas& screen = fake_->canvas();
     if (restored.areaLeft + restored.areaWidth > screen.width() ||
         restored.areaTop + restored.areaHeight > screen.height())
         return;
@@ -389,17 +377,17 @@ void Soak::put(int x, int y, const ScreenImage& image) {
     };
     for (int row = 0; row < restored.areaHeight; ++row) {
         const int py = restored.areaTop + row;
-        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(py));
+        const std::uint32_t* line = screen.pixels() + static_cast<std::size_t>(py) * screen.width();
         for (int col = 0; col < restored.areaWidth; ++col) {
             const int px = restored.areaLeft + col;
-            const QRgb was =
+            const std::uint32_t was =
                 restored.area[static_cast<std::size_t>(row) * restored.areaWidth + col];
-            if ((line[px] & 0xFFFFFF) == (was & 0xFFFFFF) || underPending(px, py)) continue;
+            if (fromPixel(line[px]) == fromPixel(was) || underPending(px, py)) continue;
             char text[200];
             std::snprintf(text, sizeof text,
                           "the screen at (%d, %d) is #%06X, not #%06X as before the square at "
                           "(%d, %d) of %d x %d was saved and put back",
-                          px, py, line[px] & 0xFFFFFF, was & 0xFFFFFF, restored.left, restored.top,
+                          px, py, fromPixel(line[px]), fromPixel(was), restored.left, restored.top,
                           restored.image.width, restored.image.height);
             fail(text);
         }
@@ -427,7 +415,6 @@ void Soak::checkEnd() {
 // heap at a fresh start may not exceed the largest seen in the first half of the starts by
 // more than the slack.
 void Soak::checkHeap() {
-    forgetFonts();
     heapAtStarts_.push_back(liveHeapBytes());
     const std::size_t n = heapAtStarts_.size();
     if (n < HEAP_FIRST_CHECK) return;
@@ -456,7 +443,7 @@ std::pair<int, int> Soak::windowSize() {
         return {s.width, s.height};
     }
     if (r < 0.5) return {between(1, 40), between(1, 40)};
-    if (r < 0.58) return {between(2000, 2400), between(1500, 1800)};
+    if (r < 0.54) return {between(2000, 2400), between(1500, 1800)};
     // Spread evenly over the orders of magnitude from 1 to the largest size.
     const int width = static_cast<int>(std::lround(std::exp(uniform() * std::log(2400.0))));
     const int height = static_cast<int>(std::lround(std::exp(uniform() * std::log(1800.0))));

@@ -36,8 +36,6 @@ Settings settingsFromEnvironment(std::uint64_t seed, long events);
 
 // The live heap in bytes, as the allocator counts it.
 std::size_t liveHeapBytes();
-// Empties Qt's cache of the fonts used so far.
-void forgetFonts();
 
 // A promise broken: the message says which, and what was seen.
 struct Violation : std::runtime_error {
@@ -69,7 +67,7 @@ public:
     static constexpr std::int64_t CLOSE_END_MS = 100;
     static constexpr std::int64_t QUIT_END_MS = 4000;
     // Heap a program start on a fresh fake may have above the largest of the first half of
-    // such starts: room for what caches keep of the first programs (decoded pictures).
+    // such starts: room for what the first programs leave in caches that fill once.
     static constexpr std::size_t HEAP_SLACK = 512u << 10;
     static constexpr std::size_t HEAP_FIRST_CHECK = 8;
 
@@ -100,7 +98,7 @@ private:
         const Colour* held;
         // The screen around the square when it was saved, to compare once it is put back.
         int areaLeft, areaTop, areaWidth, areaHeight;
-        std::vector<Colour> area;
+        std::vector<std::uint32_t> area; // canvas pixels
         int resizes;
         std::int64_t timeMs;
         // When a sprite was put at the square's place, which is then to be put back.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <stdexcept>
 
 namespace lab {
@@ -145,11 +147,33 @@ void FakePlatform::textAtCell(int row, int column, const std::string& utf8) {
     canvas_.textAtCell(row, column, utf8);
 }
 
+// Long scripted runs load the same few pictures thousands of times: each file is decoded
+// once per process, and again only when it changes.
 PictureId FakePlatform::loadPicture(const std::string& fileName) {
-    std::string why;
-    PictureId id = pictures_.load(assetFolder, fileName, why);
-    pictureLoads.push_back({fileName, why.empty()});
-    return id;
+    struct Decoded {
+        std::filesystem::file_time_type modified;
+        std::uintmax_t size;
+        Picture picture;
+        std::string why;
+    };
+    static std::map<std::string, Decoded> decoded;
+    const std::string path = joinPath(assetFolder, fileName);
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(path, error);
+    const auto size = error ? 0 : std::filesystem::file_size(path, error);
+    auto it = decoded.find(path);
+    if (error || it == decoded.end() || it->second.modified != modified ||
+        it->second.size != size) {
+        Decoded d{modified, size, {}, {}};
+        readPicture(path, d.picture, d.why);
+        if (error) {
+            pictureLoads.push_back({fileName, d.why.empty()});
+            return pictures_.add(fileName, std::move(d.picture));
+        }
+        it = decoded.insert_or_assign(path, std::move(d)).first;
+    }
+    pictureLoads.push_back({fileName, it->second.why.empty()});
+    return pictures_.add(fileName, it->second.picture);
 }
 
 void FakePlatform::drawPicture(PictureId picture, double x, double y, double width, double height) {
