@@ -100,6 +100,33 @@ std::string soak(std::uint64_t seed, long events) {
     return problem;
 }
 
+// Seeds that found a fault, with the events it took. A change of the mix or of the soak
+// makes them other cases: after one, put each fault back and find its seeds anew.
+struct Found {
+    const char* name;
+    std::uint64_t seed;
+    long events;
+};
+
+class LumetraSoakFound : public ::testing::TestWithParam<Found> {};
+
+TEST_P(LumetraSoakFound, StaysMended) {
+    if (std::getenv("LAB_SOAK_SEED")) GTEST_SKIP() << "one case asked for by its seed";
+    const std::string problem = soak(GetParam().seed, GetParam().events);
+    EXPECT_TRUE(problem.empty()) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, LumetraSoakFound,
+    ::testing::Values(
+        // A photon still flying when an experiment entry reset the counters was counted
+        // into the new count: N = 0, Z = 1.
+        Found{"PhotonCountedAfterAnExperimentEntry", 2, 60},
+        Found{"PhotonCountedAfterTwoExperimentEntries", 3, 60},
+        // A sprite kept the size of a wider window and left specks beside its square.
+        Found{"SpriteOfAWiderWindowNarrow", 4, 140}, Found{"SpriteOfAWiderWindowTiny", 5, 560}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LumetraSoak, KeepsItsPromisesUnderRandomUse) {
     const Settings s = settingsFromEnvironment(20260310, LAB_SOAK_DEFAULT_EVENTS);
     const std::string problem = soak(s.seed, s.events);
