@@ -73,6 +73,7 @@ class Soak:
         self.repaints = []
         self.recent = []
         self.ending = False  # a close or Quit was sent: the end is expected
+        self.desk_at = 0.0  # when an entry of the DESK menu was last picked at random
 
     # --- the program -------------------------------------------------------------------
     def start(self):
@@ -130,7 +131,7 @@ class Soak:
         if not stopped:
             if code != 0:
                 self.find("crash", "exit code %s (log %s)" % (code, self.log))
-            elif not self.ending:
+            elif not self.ending and time.time() - self.desk_at > 5:
                 self.find("crash", "ended without a close request or Quit (log %s)" % self.log)
         self.note("ended with %s" % code)
         self.proc = None
@@ -225,6 +226,8 @@ class Soak:
         x, y, width, _ = self.geometry(w)
         title, tx = self.rng.choice(MENU_TITLES[self.name])
         self.note("menu " + title)
+        if title == "DESK":
+            self.desk_at = time.time()  # "&Quit" may be the entry picked
         self.click(x + min(tx + self.rng.randint(-8, 8), max(width - 2, 0)), y + MENU_BAR_Y)
         time.sleep(self.rng.uniform(0.05, 0.4))
         popups = self.popups()

@@ -204,7 +204,7 @@ void Soak::applyEvent(bool duringBox) {
     // Relative weights of the kinds of input; a box makes a close request likelier, since a
     // user who wants to leave tries it there.
     const double closeWeight = duringBox ? 3 : 0.25;
-    const double weights[] = {22, 8, 18, 30, 4, closeWeight};
+    const double weights[] = {menuWeight(), 8, 18, 30, 4, closeWeight};
     double total = 0;
     for (double w : weights) total += w;
     double r = uniform() * total;

@@ -80,6 +80,9 @@ protected:
     virtual bool endRequested() const = 0;
     virtual const std::vector<MenuChoice>& menuChoices() const = 0;
     virtual int quitItem() const { return 1; }
+    // How often the mix chooses a menu entry, against keys 8, mouse buttons 18, sliders 30
+    // and window sizes 4.
+    virtual double menuWeight() const { return 22; }
     // The laboratory's own promises, after every event and at every drawing watched.
     virtual void checkState() {}
     virtual void textDrawn(double /*x*/, double /*y*/, const std::string& /*text*/) {}

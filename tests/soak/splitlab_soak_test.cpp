@@ -28,6 +28,9 @@ protected:
     void runProgram() override { lab_->run(); }
     void dropProgram() override { lab_.reset(); }
     bool endRequested() const override { return lab_->shell.quitRequested(); }
+    // Every menu entry ends the running experiment: chosen less often than in lumetra, the
+    // runs go deeper (a Grangier run to its 99 pairs), and fewer pictures are drawn anew.
+    double menuWeight() const override { return 10; }
     const std::vector<MenuChoice>& menuChoices() const override {
         static const std::vector<MenuChoice> choices = {
             {QUIT, 0.25},    {INFO, 0.5},    {AUTHOR, 0.5},       {WAVES, 4},
