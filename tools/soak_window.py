@@ -86,9 +86,15 @@ class Soak:
         env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.abspath(self.args.suppressions))
         env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
         out = open(path, "w")
-        self.proc = subprocess.Popen([os.path.abspath(self.args.program)],
-                                     cwd=os.path.dirname(os.path.abspath(self.args.program)),
-                                     stdout=out, stderr=subprocess.STDOUT, env=env)
+        try:
+            self.proc = subprocess.Popen([os.path.abspath(self.args.program)],
+                                         cwd=os.path.dirname(os.path.abspath(self.args.program)),
+                                         stdout=out, stderr=subprocess.STDOUT, env=env)
+        except OSError as e:  # the program is being built anew, say
+            self.note("cannot start: %s" % e)
+            self.proc = None
+            time.sleep(2)
+            return False
         self.ending = False
         self.note("start %d (pid %d)" % (self.starts, self.proc.pid))
         deadline = time.time() + 30
