@@ -1,0 +1,126 @@
+// The polarizer laboratory's platform calls in scripted runs of every experiment, pinned by
+// their digests: a rework of the code that keeps the behaviour leaves every digest as it is.
+// A change of behaviour updates the rows on purpose; with LAB_CALL_LOG_DIR set, every run
+// writes its whole log there, so that two versions can be compared line by line.
+#include "call_log.h"
+#include "lumetra.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+
+using namespace lab;
+using namespace lab::lumetra_menu;
+using lab::testing::CallLogPlatform;
+
+namespace {
+
+struct CallLogCase {
+    const char* name;
+    std::function<void(CallLogPlatform&, Lumetra&)> run;
+    long lines;
+    std::uint64_t digest;
+};
+
+void PrintTo(const CallLogCase& c, std::ostream* out) { *out << c.name; }
+
+// The laboratory loop as the main loop runs it, until "&Quit" at `quitAt`.
+void loopUntil(CallLogPlatform& fake, Lumetra& lab, std::int64_t quitAt) {
+    fake.scriptMenu(quitAt, QUIT);
+    while (!lab.shell.quitRequested()) {
+        fake.processEvents();
+        lab.labLoop();
+    }
+}
+
+// An experiment at the fastest speed, with every polarizer switched in, turned, one switched
+// out again, the run held and reset with the mouse, and PO switched out.
+std::function<void(CallLogPlatform&, Lumetra&)> experiment(int item, bool picture, int answer = 0) {
+    return [=](CallLogPlatform& fake, Lumetra& lab) {
+        fake.setBackground(LIGHT_BLUE);
+        fake.clearWindow();
+        if (!picture) lab.photonPicture = -1;
+        if (answer) fake.answerBoxes({answer});
+        fake.scriptMenu(100, item);
+        fake.scriptMenu(150, JET);
+        for (const char* name : {"cmd1s", "cmd2s", "cmd3s"}) fake.scriptSlider(1500, name, 1);
+        fake.scriptSlider(2500, "cmd1w", 45);
+        fake.scriptSlider(2500, "cmd2w", 100);
+        fake.scriptSlider(2500, "cmd3w", 200);
+        fake.scriptSlider(3500, "cmd2s", 0);
+        fake.scriptMouse(4000, 4300, MOUSE_RIGHT);
+        fake.scriptMouse(4300, 4350, MOUSE_BOTH);
+        fake.scriptSlider(4600, "cmd1s", 0);
+        loopUntil(fake, lab, 6000);
+    };
+}
+
+void startUpAndQuit(CallLogPlatform& fake, Lumetra& lab) {
+    for (int t : {100, 200, 300}) fake.scriptKey(t);
+    fake.scriptMenu(2000, QUIT);
+    lab.run();
+}
+
+// The program from its start, with the function and help items, a resize and new
+// experiments chosen while a run goes on.
+void commands(CallLogPlatform& fake, Lumetra& lab) {
+    for (int t : {100, 200, 300}) fake.scriptKey(t);
+    int at = 1000;
+    for (int item : {EXP2, JET, RESET, SOUND, PICTURE, PICTURE, THEORY, OPERATION, INDETERMINACY,
+                     COMPLEMENTARITY, REPRODUCIBLE, AUTHOR, SNAIL, NORMAL, INFO}) {
+        fake.scriptMenu(at, item);
+        at += 500;
+    }
+    fake.scriptKey(at + 200);
+    fake.scriptResize(at + 1000, 800, 562);
+    fake.scriptMenu(at + 2000, EXP6);
+    fake.scriptMenu(at + 3000, EXP3);
+    fake.scriptMenu(at + 3100, JET);
+    fake.scriptMenu(at + 6000, QUIT);
+    lab.run();
+}
+
+class LumetraCallLog : public ::testing::TestWithParam<CallLogCase> {};
+
+TEST_P(LumetraCallLog, IsAsRecorded) {
+    const CallLogCase& c = GetParam();
+    CallLogPlatform fake;
+    Lumetra lab(fake);
+    c.run(fake, lab);
+    fake.logScreen();
+    if (const char* dir = std::getenv("LAB_CALL_LOG_DIR"))
+        std::ofstream(std::string(dir) + "/lumetra_" + c.name + ".log") << fake.log();
+    EXPECT_EQ(fake.lineCount(), c.lines);
+    EXPECT_EQ(fake.digest(), c.digest) << std::hex << "0x" << fake.digest();
+}
+
+const CallLogCase CALL_LOG_CASES[] = {
+    {"StartUpAndQuit", startUpAndQuit, 160, 0xabf76dea0b03ca18},
+    {"Commands", commands, 4680, 0x586c2d72186e7529},
+    {"Experiment1", experiment(EXP1, true), 6008, 0xbe5615f3783c52e6},
+    {"Experiment1WithoutPicture", experiment(EXP1, false), 10545, 0x85c9ef7aa8be9d28},
+    {"Experiment2", experiment(EXP2, true), 3076, 0x38f1bade426f1cb1},
+    {"Experiment2WithoutPicture", experiment(EXP2, false), 11688, 0x25722e598b5bea37},
+    {"Experiment3", experiment(EXP3, true), 5016, 0x9fa67d3268f36543},
+    {"Experiment3WithoutPicture", experiment(EXP3, false), 14032, 0x7cf6112aa24662b9},
+    {"Experiment4Group", experiment(EXP4, true, 2), 4638, 0x4b9b366f5c77a006},
+    {"Experiment4GroupWithoutPicture", experiment(EXP4, false, 2), 12055, 0x2b0d544b350aebc0},
+    {"Experiment4Single", experiment(EXP4, true, 1), 4397, 0x356196f3deaa1a28},
+    {"Experiment4SingleWithoutPicture", experiment(EXP4, false, 1), 11987, 0x710fd7e2c07525d3},
+    {"Experiment5", experiment(EXP5, true), 994, 0x2953e8e2497d6efd},
+    {"Experiment5WithoutPicture", experiment(EXP5, false), 812, 0x720c4580770bb3},
+    {"Experiment6", experiment(EXP6, true), 3025, 0x9027ec86ced8e07d},
+    {"Experiment6WithoutPicture", experiment(EXP6, false), 12510, 0xbe57c21488947367},
+    {"Experiment7", experiment(EXP7, true), 868, 0x26ec6718ab6720dc},
+    {"Experiment7WithoutPicture", experiment(EXP7, false), 754, 0xcf5b9e11003d96fa},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, LumetraCallLog, ::testing::ValuesIn(CALL_LOG_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
