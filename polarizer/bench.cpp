@@ -70,8 +70,8 @@ void Lumetra::photonStep() {
     photonPastAN = false;
     skipRatio = false;
 
-    // Steps 1 to 6: emission and the fate of the photon at PO, AN and T. Every draw at a
-    // switched-in polarizer is preceded by a fresh seed from the clock.
+    // Emission and the fate of the photon at PO, AN and T. Every draw at a switched-in
+    // polarizer is preceded by a fresh seed from the clock.
     auto runPhoton = [this] {
         // Once the program is to end no photon is sent: its flights and questions would
         // only hold the window open.
@@ -145,8 +145,8 @@ void Lumetra::photonStep() {
     };
     runPhoton();
 
-    // Step 7: a waiting key or a quit skips the ratio; the laboratory loop then goes to its
-    // exit test. A photon that got past AN gives the user one more chance to be seen.
+    // A waiting key or a quit skips the ratio; the laboratory loop then goes to its exit
+    // test. A photon that got past AN gives the key one more look.
     auto keyOrQuit = [this] { return !platform.nextKey().empty() || shell.quitRequested(); };
     if (photonPastAN && keyOrQuit()) {
         skipRatio = true;
@@ -157,7 +157,7 @@ void Lumetra::photonStep() {
         return;
     }
 
-    // Step 8: only a pass that emitted a photon changes the ratio.
+    // Only a pass that emitted a photon changes the ratio.
     if (emittedNow == 1 && N != 0) {
         ratioZN = roundRatio(Z, N);
         showRatio();

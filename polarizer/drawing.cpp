@@ -144,12 +144,12 @@ void Lumetra::setUpLaboratory(double) {
         platform.line(gx(x1), gy(y1), gx(x2), gy(y2));
     };
 
-    // 1
+    // A clean window and cleared counters, laid out for the window's current size.
     platform.clearWindow();
     shell.initLayout();
     resetCounters();
 
-    // 2: the bench origin is PO's centre; AN and T follow along the beam.
+    // The bench origin is PO's centre; AN and T follow along the beam.
     benchX = gx(132);
     benchY = gy(335);
     polX[PO] = static_cast<float>(benchX);
@@ -163,22 +163,22 @@ void Lumetra::setUpLaboratory(double) {
     ringRadius = gy(100);
     projection = PROJECTION_DEG;
 
-    // 3
+    // The laboratory's font and its light-blue ground.
     platform.setFontSize(gy(12));
     platform.setColour(LIGHT_BLUE);
     platform.filledRectangle(0, 0, platform.clientWidth(), platform.clientHeight());
 
-    // 4
+    // Every set-up starts with the click on.
     soundSwitch = -1.0;
 
-    // 5
+    // Where the control panel's sliders go.
     for (int k = PO; k <= T; ++k) {
         double column = k == PO ? 0 : k == AN ? anColumn : tColumn;
         angleSliderRect[k] = {column + gx(62), gy(104), gx(240), gy(40)};
         switchSliderRect[k] = {column + gx(62), gy(20), gx(60), gy(40)};
     }
 
-    // 6: PO's inner beam, the beam through the three centres, its arrowhead at the counter.
+    // PO's inner beam, the beam through the three centres, its arrowhead at the counter.
     platform.setLineSolid();
     platform.setLineWidth(3);
     platform.setFontSize(gy(18));
@@ -189,21 +189,20 @@ void Lumetra::setUpLaboratory(double) {
     lineXY(948, 566, 926, 543);
     lineXY(948, 566, 923, 572);
 
-    // 7
     buildPolarizerRings(ringRadius, PROJECTION_DEG);
 
-    // 8: source and counter.
+    // Source and counter.
     platform.setColour(ORANGE);
     platform.disc(gx(40), gy(308), gy(30));
     platform.setColour(RED);
     platform.disc(gx(978), gy(577), gy(30));
 
-    // 9: the N and Z boxes.
+    // The N and Z boxes.
     platform.setColour(BLUE);
     platform.filledRectangle(gx(70), gy(600), gx(270), gy(660));
     platform.filledRectangle(gx(748), gy(190), gx(948), gy(250));
 
-    // 10: wires, box outlines and the labels of the counts.
+    // Wires, box outlines and the labels of the counts.
     platform.setColour(BLACK);
     platform.polyline({{gx(40), gy(340)}, {gx(40), gy(630)}, {gx(70), gy(630)}});
     platform.rectangle(gx(70), gy(600), gx(270), gy(660));
@@ -213,45 +212,44 @@ void Lumetra::setUpLaboratory(double) {
     platform.rectangle(gx(748), gy(190), gx(948), gy(250));
     platform.text(gx(715), gy(155), "Zahl passierender Photonen");
 
-    // 11
+    // The letters N and Z beside their boxes, larger than the labels.
     double size = platform.fontSize();
     platform.setFontSize(gy(30));
     platform.text(gx(280), gy(610), "N");
     platform.text(gx(715), gy(200), "Z");
     platform.setFontSize(size);
 
-    // 12
+    // The heading of the ratio, white on the ground.
     platform.setColour(WHITE);
     platform.setTextBackground(LIGHT_BLUE);
     platform.text(gx(730), gy(272), "Verhältnis Z/N: ");
 
-    // 13
+    // The outlines of source and counter.
     platform.setColour(BLACK);
     platform.setTextBackground(LIGHT_BLUE);
     platform.circle(gx(40), gy(308), gy(30));
     platform.circle(gx(978), gy(577), gy(30));
 
-    // 14: status labels just right of the switch sliders.
+    // Status labels just right of the switch sliders.
     for (int k = PO; k <= T; ++k) {
         double column = k == PO ? 0 : k == AN ? anColumn : tColumn;
         pol[k].statusText = STATUS_OUT[k];
         platform.text(column + gx(62) + gx(60) + gx(10), gy(20) + gy(10), pol[k].statusText);
     }
 
-    // 15
+    // PO's angle slider may be hidden: its place shows the ground, not what lay there.
     const PixelRect& poAngle = angleSliderRect[PO];
     platform.setColour(LIGHT_BLUE);
     platform.filledRectangle(poAngle.x, poAngle.y, poAngle.x + poAngle.width,
                              poAngle.y + poAngle.height);
 
-    // 16: the control panel creates the six sliders and applies the experiment's set.
+    // The control panel creates the six sliders and applies the experiment's set.
     createSliders();
 
-    // 17
+    // Every polarizer as its switch has it.
     for (int k = PO; k <= T; ++k)
         drawPolarizer(k, platform.sliderValue(switchSliderName(k)) == 1 ? YELLOW : LIGHT_BLUE);
 
-    // 18
     platform.setColour(LIGHT_BLUE);
 }
 
