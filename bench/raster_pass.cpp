@@ -210,7 +210,8 @@ public:
     }
     void releasePicture(lab::PictureId picture) override { pictures_.release(picture); }
 
-    int messageBox(int, const std::string&, int defaultButton, const std::string&) override {
+    int messageBox(lab::BoxStyle, const std::string&, int defaultButton,
+                   const std::string&) override {
         return std::max(defaultButton, 1);
     }
 

@@ -105,7 +105,8 @@ void Lumetra::speculationBox() {
     platform.setFontSize(savedSize);
     // A program that is to end asks no more questions.
     if (shell.quitRequested()) return;
-    if (shell.showAlert(19, SPECULATION_TEXT, 2, "abschalten | nicht abschalten") == 1)
+    if (shell.showAlert(BoxStyle::TEXT_PAGE, SPECULATION_TEXT, 2,
+                        "abschalten | nicht abschalten") == 1)
         photonPicture = -photonPicture;
 }
 

@@ -32,7 +32,7 @@ std::vector<std::string> splitAtBar(const std::string& text) {
 // A program that is to end asks nothing more: a box asked for once "&Quit" was chosen or
 // the window was asked to close is not shown, and no button counts as pressed (0), which
 // every caller takes as "nothing chosen".
-int Shell::showAlert(int style, const std::string& text, int defaultButton,
+int Shell::showAlert(BoxStyle style, const std::string& text, int defaultButton,
                      const std::string& captions) {
     if (quitRequested()) return 0;
     return platform_.messageBox(style, text, defaultButton, captions);
@@ -40,13 +40,13 @@ int Shell::showAlert(int style, const std::string& text, int defaultButton,
 
 void Shell::noticeBox() {
     alertButtons = " OK ";
-    showAlert(ALERT_NOTICE, alertText, 1, alertButtons);
+    showAlert(BoxStyle::NOTICE, alertText, 1, alertButtons);
 }
 
-void Shell::showAuthor() { showAlert(ALERT_AUTHOR, authorBoxText(), 1, "OK"); }
+void Shell::showAuthor() { showAlert(BoxStyle::AUTHOR, authorBoxText(), 1, "OK"); }
 
 int showTextPage(Shell& shell, PageLines lines, const std::string& captions) {
-    return shell.showAlert(ALERT_TEXT_PAGE, pageText(lines), PAGE_DEFAULT_BUTTON, captions);
+    return shell.showAlert(BoxStyle::TEXT_PAGE, pageText(lines), PAGE_DEFAULT_BUTTON, captions);
 }
 
 } // namespace lab

@@ -1,4 +1,4 @@
-// Message boxes and text pages: the style codes, the notice text, and the helpers that
+// Message boxes and text pages: the notice text, and the helpers that
 // build a text page from its lines and check its layout.
 //
 // A text page is written line by line; pageText() puts "| " before every line and adds
@@ -15,12 +15,6 @@
 namespace lab {
 
 class Shell;
-
-// The looks of the boxes; the platform's box chooses icon and alignment for each.
-inline constexpr int ALERT_NOTICE = 1;
-inline constexpr int ALERT_CHOICE = 2;
-inline constexpr int ALERT_TEXT_PAGE = 19;
-inline constexpr int ALERT_AUTHOR = 147;
 
 // Text pages pass default button 2, even with a single button.
 inline constexpr int PAGE_DEFAULT_BUTTON = 2;
@@ -57,7 +51,7 @@ constexpr bool pageFits(PageLines lines) {
 // A box text or caption list split at every "|".
 std::vector<std::string> splitAtBar(const std::string& text);
 
-// showAlert(19, pageText(lines), 2, captions).
+// A text page: pageText(lines) in a TEXT_PAGE box with default button 2.
 int showTextPage(Shell& shell, PageLines lines, const std::string& captions = "OK");
 
 } // namespace lab

@@ -34,6 +34,10 @@ struct ScreenImage {
 // Mouse-button state as the laboratories test it.
 enum MouseButtons : int { MOUSE_NONE = 0, MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_BOTH = 3 };
 
+// The looks of the message boxes; each platform chooses icon and alignment for each. The
+// numbers are those the boxes are known by.
+enum class BoxStyle : int { NOTICE = 1, CHOICE = 2, TEXT_PAGE = 19, AUTHOR = 147 };
+
 // Handle of a loaded picture; 0 is "no picture". A picture whose file is missing or
 // unreadable still gets a handle and draws as a placeholder.
 using PictureId = int;
@@ -106,7 +110,7 @@ public:
     // Lines and captions separated by "|"; returns the number of the pressed button from 1.
     // A close request ends an open box, and after one no box is shown: the answer is then the
     // default button, as for a box closed without a button.
-    virtual int messageBox(int style, const std::string& text, int defaultButton,
+    virtual int messageBox(BoxStyle style, const std::string& text, int defaultButton,
                            const std::string& captions) = 0;
 
     // --- sliders (children of the canvas, addressed by name) ------------------------------

@@ -38,7 +38,7 @@ public:
     void waitForUser();
 
     // Message boxes and shared pages.
-    int showAlert(int style, const std::string& text, int defaultButton,
+    int showAlert(BoxStyle style, const std::string& text, int defaultButton,
                   const std::string& captions);
     void noticeBox();
     void showAuthor();

@@ -27,7 +27,7 @@ void Splitlab::grangierChooser() {
     // box that ends without a choice starts nothing.
     shell.alertText = "Welcher Versuch ?";
     shell.alertButtons = "5a Test Koinzidenz-Zähler|5b Grangier-Versuch";
-    grangierChoice = shell.showAlert(2, shell.alertText, 1, shell.alertButtons);
+    grangierChoice = shell.showAlert(BoxStyle::CHOICE, shell.alertText, 1, shell.alertButtons);
     if (grangierChoice == 1) {
         testStartCount = shell.menuEventCount;
         coincidenceTest();

@@ -175,7 +175,7 @@ void Splitlab::haltBox() {
     if (shell.quitRequested()) return;
     std::string text;
     for (const char* piece : HALT_TEXT_PIECES) text += piece;
-    shell.showAlert(19, text, 2, "OK");
+    shell.showAlert(BoxStyle::TEXT_PAGE, text, 2, "OK");
 }
 
 } // namespace lab

@@ -129,7 +129,7 @@ int defaultAnswer(int defaultButton, const std::string& captions) {
     return std::clamp(defaultButton, 1, static_cast<int>(splitAtBar(captions).size()));
 }
 
-int showMessageBox(QWidget* parent, int style, const std::string& text, int defaultButton,
+int showMessageBox(QWidget* parent, BoxStyle style, const std::string& text, int defaultButton,
                    const std::string& captions) {
     LabMessageBox box(parent);
     box.setWindowModality(Qt::NonModal); // the guard below keeps input away instead
@@ -142,17 +142,17 @@ int showMessageBox(QWidget* parent, int style, const std::string& text, int defa
 
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     switch (style) {
-    case ALERT_NOTICE:
+    case BoxStyle::NOTICE:
         box.setIcon(QMessageBox::Information);
         break;
-    case ALERT_CHOICE:
+    case BoxStyle::CHOICE:
         box.setIcon(QMessageBox::Question);
         break;
-    case ALERT_AUTHOR:
+    case BoxStyle::AUTHOR:
         box.setIcon(QMessageBox::Information);
         alignment = Qt::AlignCenter;
         break;
-    case ALERT_TEXT_PAGE:
+    case BoxStyle::TEXT_PAGE:
     default:
         box.setIcon(QMessageBox::NoIcon);
         break;

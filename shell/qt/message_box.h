@@ -1,5 +1,7 @@
-// The modal message box of the laboratories: style code, lines and captions separated by "|".
+// The modal message box of the laboratories: its look, lines and captions separated by "|".
 #pragma once
+
+#include "platform.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@ namespace lab {
 // is answered, and returns the number, from 1, of the pressed button. A default button
 // beyond the captions selects the last one; a box closed without a button (Escape, its
 // close button, a close request of `parent`) answers with its default button.
-int showMessageBox(QWidget* parent, int style, const std::string& text, int defaultButton,
+int showMessageBox(QWidget* parent, BoxStyle style, const std::string& text, int defaultButton,
                    const std::string& captions);
 
 // The answer of a box that is closed without a button.

@@ -358,7 +358,7 @@ void QtPlatform::releasePicture(PictureId picture) { pictures_.release(picture);
 
 // --- message box --------------------------------------------------------------------------
 
-int QtPlatform::messageBox(int style, const std::string& text, int defaultButton,
+int QtPlatform::messageBox(BoxStyle style, const std::string& text, int defaultButton,
                            const std::string& captions) {
     // The program is ending: a box would only hold it up.
     if (closeRequested_) return defaultAnswer(defaultButton, captions);

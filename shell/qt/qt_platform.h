@@ -99,7 +99,7 @@ public:
     void releasePicture(PictureId picture) override;
 
     // --- modal message box ----------------------------------------------------------------
-    int messageBox(int style, const std::string& text, int defaultButton,
+    int messageBox(BoxStyle style, const std::string& text, int defaultButton,
                    const std::string& captions) override;
 
     // --- sliders --------------------------------------------------------------------------

@@ -251,7 +251,7 @@ TEST_F(HiDpiWindow, AMessageBoxStaysOverTheWindow) {
         }
     });
     answer.start();
-    EXPECT_EQ(platform->messageBox(1, " Beenden nur mit QUIT!||", 1, " OK "), 1);
+    EXPECT_EQ(platform->messageBox(BoxStyle::NOTICE, " Beenden nur mit QUIT!||", 1, " OK "), 1);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_TRUE(window.contains(box)) << box.x() << "," << box.y();
     EXPECT_LE(std::abs(box.center().x() - window.center().x()), 2);

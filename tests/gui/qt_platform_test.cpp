@@ -438,7 +438,7 @@ TEST_F(QtPlatformTest, NestedProcessEventsDeliversEachSelectionOnceInOrder) {
 
 TEST_F(QtPlatformTest, MessageBoxReturnsThePressedButtonsNumber) {
     auto watcher = whenBoxOpens([](QMessageBox* box) { boxButtons(box).at(1)->click(); });
-    EXPECT_EQ(platform->messageBox(2, "Welcher Versuch?", 1, "5a|5b|5c"), 2);
+    EXPECT_EQ(platform->messageBox(BoxStyle::CHOICE, "Welcher Versuch?", 1, "5a|5b|5c"), 2);
 }
 
 TEST_F(QtPlatformTest, MessageBoxShowsLinesAndCaptionsAsWritten) {
@@ -457,8 +457,8 @@ TEST_F(QtPlatformTest, MessageBoxShowsLinesAndCaptionsAsWritten) {
     const std::string longLine =
         " Ein langer Satz, der nicht umgebrochen werden darf, weil die Zeilen von Hand "
         "gesetzt sind.";
-    EXPECT_EQ(platform->messageBox(1, "|  zwei  Blanks   innen||" + longLine + "| ", 1,
-                                   " OK | Gruppe von Photonen "),
+    EXPECT_EQ(platform->messageBox(BoxStyle::NOTICE, "|  zwei  Blanks   innen||" + longLine + "| ",
+                                   1, " OK | Gruppe von Photonen "),
               1);
     EXPECT_EQ(text, QString::fromStdString("\n  zwei  Blanks   innen\n\n" + longLine + "\n "));
     EXPECT_EQ(captions, (std::vector<QString>{" OK ", " Gruppe von Photonen "}));
@@ -474,7 +474,7 @@ TEST_F(QtPlatformTest, MessageBoxDefaultBeyondTheButtonsIsTheLastAndAnswersAClos
         buttons = boxButtons(box);
         box->close(); // neither button pressed
     });
-    EXPECT_EQ(platform->messageBox(19, "| Text", 2, "OK"), 1);
+    EXPECT_EQ(platform->messageBox(BoxStyle::TEXT_PAGE, "| Text", 2, "OK"), 1);
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(preset, buttons[0]);
 }
@@ -484,13 +484,13 @@ TEST_F(QtPlatformTest, MessageBoxEscapePressesTheDefaultButton) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(box, &escape);
     });
-    EXPECT_EQ(platform->messageBox(2, "Frage", 2, "ja|nein|vielleicht"), 2);
+    EXPECT_EQ(platform->messageBox(BoxStyle::CHOICE, "Frage", 2, "ja|nein|vielleicht"), 2);
 }
 
 // Every kind of box: a close request of the window ends it at once with its default answer.
 struct BoxCase {
     const char* name;
-    int style;
+    BoxStyle style;
     const char* text;
     int defaultButton;
     const char* captions;
@@ -529,11 +529,11 @@ TEST_P(CloseDuringABox, EndsTheBoxAndIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStyle, CloseDuringABox,
-    ::testing::Values(BoxCase{"Notice", 1, " Beenden nur mit QUIT!||", 1, " OK ", 1},
-                      BoxCase{"Choice", 2, "Welcher Versuch ?", 1, "5a|5b", 1},
-                      BoxCase{"TextPage", 19, "| Seite| ", 2, "OK", 1},
-                      BoxCase{"TwoButtonPage", 19, "| Seite| ", 2, "a|b", 2},
-                      BoxCase{"Author", 147, "Programmautor:     ", 1, "OK", 1}),
+    ::testing::Values(BoxCase{"Notice", BoxStyle::NOTICE, " Beenden nur mit QUIT!||", 1, " OK ", 1},
+                      BoxCase{"Choice", BoxStyle::CHOICE, "Welcher Versuch ?", 1, "5a|5b", 1},
+                      BoxCase{"TextPage", BoxStyle::TEXT_PAGE, "| Seite| ", 2, "OK", 1},
+                      BoxCase{"TwoButtonPage", BoxStyle::TEXT_PAGE, "| Seite| ", 2, "a|b", 2},
+                      BoxCase{"Author", BoxStyle::AUTHOR, "Programmautor:     ", 1, "OK", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QtPlatformTest, NoBoxIsShownOnceTheWindowIsToClose) {
@@ -544,7 +544,7 @@ TEST_F(QtPlatformTest, NoBoxIsShownOnceTheWindowIsToClose) {
         shown = true;
         boxButtons(box).front()->click();
     });
-    EXPECT_EQ(platform->messageBox(19, "| Seite| ", 2, "erste|zweite|dritte"), 2);
+    EXPECT_EQ(platform->messageBox(BoxStyle::TEXT_PAGE, "| Seite| ", 2, "erste|zweite|dritte"), 2);
     platform->wait(30); // time for the watcher to find a box
     EXPECT_FALSE(shown);
 }
@@ -563,7 +563,7 @@ TEST_F(QtPlatformTest, WhileABoxIsUpTheWindowGetsNoInput) {
         menuOpened = QApplication::activePopupWidget() != nullptr;
         boxButtons(box).front()->click();
     });
-    platform->messageBox(1, "Notiz", 1, " OK ");
+    platform->messageBox(BoxStyle::NOTICE, "Notiz", 1, " OK ");
     EXPECT_FALSE(menuOpened);
     EXPECT_EQ(platform->nextKey(), "");
     EXPECT_EQ(platform->mouseButtons(), MOUSE_NONE);
@@ -574,7 +574,7 @@ TEST_F(QtPlatformTest, MessageBoxLeavesTheDrawingIntact) {
     platform->setColour(0x00FF00);
     platform->filledRectangle(500, 300, 540, 340);
     auto watcher = whenBoxOpens([](QMessageBox* box) { boxButtons(box).at(0)->click(); });
-    platform->messageBox(147, "Programmautor:     ", 1, "OK");
+    platform->messageBox(BoxStyle::AUTHOR, "Programmautor:     ", 1, "OK");
     platform->processEvents();
     EXPECT_EQ(pixel(520, 320), 0x00FF00u);
     EXPECT_EQ(platform->canvasWidget()->grab().toImage().pixelColor(520, 320), QColor(0, 255, 0));

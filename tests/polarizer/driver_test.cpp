@@ -181,7 +181,7 @@ TEST(LumetraSpeculationBox, TextCaptionsAndAnswers) {
         l.lab.speculationBox();
         ASSERT_EQ(l.fake.boxes.size(), 1u);
         const FakePlatform::Box& box = l.fake.boxes[0];
-        EXPECT_EQ(box.style, 19);
+        EXPECT_EQ(box.style, BoxStyle::TEXT_PAGE);
         EXPECT_EQ(box.defaultButton, 2);
         EXPECT_EQ(box.captions, SPECULATION_CAPTIONS);
         EXPECT_EQ(box.text, text);

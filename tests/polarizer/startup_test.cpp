@@ -38,12 +38,12 @@ TEST(LumetraStartUp, RunsItsStepsInOrderAndEndsOnQuit) {
 
     // Title screen prompt, notice box, start picture, Info page, in this order.
     ASSERT_GE(fake.boxes.size(), 2u);
-    EXPECT_EQ(fake.boxes[0].style, 1);
+    EXPECT_EQ(fake.boxes[0].style, BoxStyle::NOTICE);
     EXPECT_EQ(fake.boxes[0].text, " Beenden nur mit QUIT!||| Mit beiden Maustasten gleichzeitig| "
                                   "unterbrechen Sie jede Funktion !||");
     EXPECT_EQ(fake.boxes[0].captions, " OK ");
     EXPECT_EQ(fake.boxes[0].defaultButton, 1);
-    EXPECT_EQ(fake.boxes[1].style, 19);
+    EXPECT_EQ(fake.boxes[1].style, BoxStyle::TEXT_PAGE);
     EXPECT_EQ(fake.boxes[1].lines().at(1),
               " Es geht um das Verhalten von Photonen an Polarisatoren.");
     EXPECT_GE(fake.boxes[0].timeMs, 100); // after the prompt was answered
@@ -145,19 +145,20 @@ TEST(LumetraMenu, SwitchesAndSpeeds) {
 TEST(LumetraMenu, DeskAndHelpEntriesOpenTheirPages) {
     struct Case {
         int item;
-        int style;
+        BoxStyle style;
         const char* secondLine;
     };
     const Case cases[] = {
-        {INFO, 19, " Es geht um das Verhalten von Photonen an Polarisatoren."},
-        {THEORY, 19, " Es geht um das Verhalten von Photonen an Polarisatoren."},
-        {OPERATION, 19,
+        {INFO, BoxStyle::TEXT_PAGE, " Es geht um das Verhalten von Photonen an Polarisatoren."},
+        {THEORY, BoxStyle::TEXT_PAGE, " Es geht um das Verhalten von Photonen an Polarisatoren."},
+        {OPERATION, BoxStyle::TEXT_PAGE,
          " - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!"},
-        {INDETERMINACY, 19, " Be-stimmtheit / Un-be-stimmtheit"},
-        {COMPLEMENTARITY, 19,
+        {INDETERMINACY, BoxStyle::TEXT_PAGE, " Be-stimmtheit / Un-be-stimmtheit"},
+        {COMPLEMENTARITY, BoxStyle::TEXT_PAGE,
          " Eine Messgröße ist ohne eine Messung i.A. un-be-stimmt. Durch eine "},
-        {REPRODUCIBLE, 19, " Vernünftige Messungen müssen reproduzierbar sein. Sonst kann man"},
-        {AUTHOR, 147, nullptr},
+        {REPRODUCIBLE, BoxStyle::TEXT_PAGE,
+         " Vernünftige Messungen müssen reproduzierbar sein. Sonst kann man"},
+        {AUTHOR, BoxStyle::AUTHOR, nullptr},
     };
     for (const Case& c : cases) {
         FakePlatform fake;

@@ -76,7 +76,7 @@ TEST(LumetraTexts, EveryPageHasItsFirstLineLineCountButtonsAndLayout) {
         int result = 0;
         FakePlatform::Box box = showOn(page, result);
         SCOPED_TRACE(page.name);
-        EXPECT_EQ(box.style, 19);
+        EXPECT_EQ(box.style, BoxStyle::TEXT_PAGE);
         EXPECT_EQ(box.defaultButton, 2);
         EXPECT_EQ(box.buttons(), page.buttons);
         std::vector<std::string> lines = box.lines();
@@ -142,7 +142,7 @@ TEST(LumetraTexts, StartUpShowsTitleNoticeStartPictureAndTheWholeInfoPage) {
     EXPECT_EQ(fake.texts[0], "Photonen");
     EXPECT_EQ(fake.texts[10], "Weiter ?  <RETURN>");
     ASSERT_GE(fake.boxes.size(), 2u);
-    EXPECT_EQ(fake.boxes[0].style, 1);
+    EXPECT_EQ(fake.boxes[0].style, BoxStyle::NOTICE);
     EXPECT_EQ(fake.boxes[1].lines().size(), 22u);
     std::vector<std::string> loads;
     for (const auto& p : fake.pictureLoads) loads.push_back(p.name);

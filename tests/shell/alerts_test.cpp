@@ -70,9 +70,9 @@ TEST(Alerts, ShowAlertPassesEverythingAndReturnsTheBoxAnswer) {
         FakePlatform fake;
         Shell shell(fake, Program::Lumetra);
         fake.answerBoxes({answer});
-        EXPECT_EQ(shell.showAlert(2, "| a| b", 1, "x|y"), answer);
+        EXPECT_EQ(shell.showAlert(BoxStyle::CHOICE, "| a| b", 1, "x|y"), answer);
         ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].style, 2);
+        EXPECT_EQ(fake.boxes[0].style, BoxStyle::CHOICE);
         EXPECT_EQ(fake.boxes[0].text, "| a| b");
         EXPECT_EQ(fake.boxes[0].defaultButton, 1);
         EXPECT_EQ(fake.boxes[0].captions, "x|y");
@@ -87,7 +87,7 @@ TEST(Alerts, NoticeBoxShowsAlertTextWithOneOkButton) {
         shell.noticeBox();
         EXPECT_EQ(shell.alertButtons, " OK ");
         ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].style, ALERT_NOTICE);
+        EXPECT_EQ(fake.boxes[0].style, BoxStyle::NOTICE);
         EXPECT_EQ(fake.boxes[0].text, " Beenden nur mit QUIT!||| Mit beiden Maustasten "
                                       "gleichzeitig| unterbrechen Sie jede Funktion !||");
         EXPECT_EQ(fake.boxes[0].defaultButton, 1);
@@ -102,7 +102,7 @@ TEST(Alerts, AuthorBoxNamesTheProjectInItsNineLines) {
         shell.showAuthor();
         ASSERT_EQ(fake.boxes.size(), 1u);
         const auto& box = fake.boxes[0];
-        EXPECT_EQ(box.style, ALERT_AUTHOR);
+        EXPECT_EQ(box.style, BoxStyle::AUTHOR);
         EXPECT_EQ(box.defaultButton, 1);
         EXPECT_EQ(box.captions, "OK");
         const std::vector<std::string> expected = {
@@ -134,7 +134,7 @@ TEST_P(AlertsOnceTheProgramIsToEnd, OpenNoBoxAndCountNoButton) {
     if (GetParam().close) fake.scriptClose(0);
     fake.advance(0);
     fake.answerBoxes({2});
-    EXPECT_EQ(shell.showAlert(ALERT_TEXT_PAGE, "| Seite| ", 2, "Ja|Nein"), 0);
+    EXPECT_EQ(shell.showAlert(BoxStyle::TEXT_PAGE, "| Seite| ", 2, "Ja|Nein"), 0);
     shell.noticeBox();
     shell.showAuthor();
     EXPECT_TRUE(fake.boxes.empty());

@@ -73,9 +73,10 @@ TEST(FakePlatform, WaitForUserEndsOnKeyOrButtonAndConsumesTheKey) {
 TEST(FakePlatform, BoxesAreAnsweredFromTheQueueThenWithTheDefault) {
     FakePlatform fake;
     fake.answerBoxes({2});
-    EXPECT_EQ(fake.messageBox(19, "| a| b", 1, "x|y"), 2);
-    EXPECT_EQ(fake.messageBox(19, "| a", 2, "OK"), 1); // default beyond the buttons
-    EXPECT_EQ(fake.messageBox(2, "q", 2, "x|y"), 2);
+    EXPECT_EQ(fake.messageBox(BoxStyle::TEXT_PAGE, "| a| b", 1, "x|y"), 2);
+    EXPECT_EQ(fake.messageBox(BoxStyle::TEXT_PAGE, "| a", 2, "OK"),
+              1); // default beyond the buttons
+    EXPECT_EQ(fake.messageBox(BoxStyle::CHOICE, "q", 2, "x|y"), 2);
     ASSERT_EQ(fake.boxes.size(), 3u);
     EXPECT_EQ(fake.boxes[0].lines(), (std::vector<std::string>{"", " a", " b"}));
     EXPECT_EQ(fake.boxes[0].buttons(), (std::vector<std::string>{"x", "y"}));
@@ -160,7 +161,7 @@ TEST(FakePlatform, RestartForgetsTheWindowOfTheProgramBefore) {
     EXPECT_TRUE(fake.sliders.empty());
     fake.processEvents();
     EXPECT_FALSE(handled);
-    EXPECT_EQ(fake.messageBox(19, "| a", 1, "x|y"), 1);
+    EXPECT_EQ(fake.messageBox(BoxStyle::TEXT_PAGE, "| a", 1, "x|y"), 1);
     fake.wait(20); // the close scripted for the program before does not come
     EXPECT_FALSE(fake.closeRequested());
     EXPECT_EQ(fake.now(), 30); // the clock goes on

@@ -36,7 +36,7 @@ public:
             const bool ending = quit_ || fake_.closeRequested();
             if (item == QUIT_ITEM) quit_ = true;
             if ((item == OTHER_ITEM && !ending) || (quit_ && fault_ == Fault::BOX_AFTER_QUIT))
-                fake_.messageBox(19, "| Seite| ", 2, "OK");
+                fake_.messageBox(BoxStyle::TEXT_PAGE, "| Seite| ", 2, "OK");
         });
     }
     void run() {

@@ -29,7 +29,7 @@ TEST_F(SplitlabCoincidence, ChooserOffersBothVersionsAndRunsTheTest) {
     fake.scriptKey(10);
     runTest();
     ASSERT_EQ(fake.boxes.size(), 2u);
-    EXPECT_EQ(fake.boxes[1].style, 2);
+    EXPECT_EQ(fake.boxes[1].style, BoxStyle::CHOICE);
     EXPECT_EQ(fake.boxes[1].defaultButton, 1);
     EXPECT_EQ(fake.boxes[1].text, "Welcher Versuch ?");
     EXPECT_EQ(fake.boxes[1].captions, "5a Test Koinzidenz-Zähler|5b Grangier-Versuch");

@@ -100,7 +100,7 @@ TEST_F(SplitlabPhotons, HaltBoxStandsBetweenTheTwoPhases) {
     choose(PHOTONS);
     const FakePlatform::Box* box = haltBoxShown();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->style, 19);
+    EXPECT_EQ(box->style, BoxStyle::TEXT_PAGE);
     EXPECT_EQ(box->defaultButton, 2);
     EXPECT_EQ(box->captions, "OK");
     EXPECT_EQ(fake.boxes.size(), 1u);

@@ -38,7 +38,7 @@ protected:
         return static_cast<int>(std::count_if(fake.pictureLoads.begin(), fake.pictureLoads.end(),
                                               [&](const auto& p) { return p.name == name; }));
     }
-    int boxesWithStyle(int style) const {
+    int boxesWithStyle(BoxStyle style) const {
         return static_cast<int>(std::count_if(fake.boxes.begin(), fake.boxes.end(),
                                               [&](const auto& b) { return b.style == style; }));
     }

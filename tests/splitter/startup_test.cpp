@@ -30,7 +30,7 @@ TEST(SplitlabStartUp, RunsItsStepsInOrderAndEndsOnQuit) {
     EXPECT_FALSE(fake.windowOpen);
     EXPECT_LT(fake.now(), 5200);
     ASSERT_GE(fake.boxes.size(), 2u);
-    EXPECT_EQ(fake.boxes[0].style, 1);
+    EXPECT_EQ(fake.boxes[0].style, BoxStyle::NOTICE);
     EXPECT_EQ(fake.boxes[1].lines().at(1),
               " Es soll das Verhalten von Licht (Photonen) an einem idealen");
     std::vector<std::string> loads;
@@ -115,7 +115,7 @@ TEST(SplitlabMenu, BusyGuardIgnoresExperimentEntriesButCountsThem) {
     EXPECT_EQ(lab.lastMenuItem, 11);
     dispatch(lab, AUTHOR); // other commands still run
     EXPECT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].style, 147);
+    EXPECT_EQ(fake.boxes[0].style, BoxStyle::AUTHOR);
 }
 
 TEST(SplitlabMenu, RepeatAsTheFirstCommandDoesNotCount) {
@@ -147,7 +147,7 @@ TEST(SplitlabMenu, GrangierEntryAsksForTheVersion) {
     EXPECT_EQ(lab.tempo, 10.0);
     EXPECT_FALSE(fake.closeRequested());
     ASSERT_EQ(fake.boxes.size(), 2u);
-    EXPECT_EQ(fake.boxes[1].style, 2);
+    EXPECT_EQ(fake.boxes[1].style, BoxStyle::CHOICE);
     EXPECT_EQ(fake.boxes[1].text, "Welcher Versuch ?");
     EXPECT_EQ(fake.boxes[1].captions, "5a Test Koinzidenz-Zähler|5b Grangier-Versuch");
     EXPECT_EQ(lab.grangierChoice, 2);

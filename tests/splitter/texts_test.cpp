@@ -40,7 +40,7 @@ TEST(SplitlabTexts, EveryPageHasItsFirstLineLineCountButtonsAndLayout) {
         EXPECT_EQ((lab.*page.show)(), 1);
         ASSERT_EQ(fake.boxes.size(), 1u);
         const auto& box = fake.boxes[0];
-        EXPECT_EQ(box.style, 19);
+        EXPECT_EQ(box.style, BoxStyle::TEXT_PAGE);
         EXPECT_EQ(box.defaultButton, 2);
         EXPECT_EQ(box.captions, "OK");
         std::vector<std::string> lines = box.lines();
@@ -68,7 +68,7 @@ TEST(SplitlabTexts, StartUpShowsTitleNoticeInfoAndTheVariantPicture) {
     EXPECT_EQ(fake.texts[0], "Photonen");
     EXPECT_EQ(fake.texts[9], "Weiter ?  <RETURN>");
     ASSERT_GE(fake.boxes.size(), 2u);
-    EXPECT_EQ(fake.boxes[0].style, 1);
+    EXPECT_EQ(fake.boxes[0].style, BoxStyle::NOTICE);
     EXPECT_EQ(fake.boxes[1].lines().size(), 22u);
     std::vector<std::string> loads;
     for (const auto& p : fake.pictureLoads) loads.push_back(p.name);

@@ -201,7 +201,7 @@ TEST_F(SplitlabWaves, AnExperimentEntryDuringTheRunOnlyStopsIt) {
 TEST_F(SplitlabWaves, OtherCommandsRunInsideAndStopIt) {
     fake.scriptMenu(300, AUTHOR);
     choose(WAVES);
-    EXPECT_EQ(boxesWithStyle(147), 1);
+    EXPECT_EQ(boxesWithStyle(BoxStyle::AUTHOR), 1);
     EXPECT_LE(fake.now(), 320);
     EXPECT_FALSE(lab.busy());
 }

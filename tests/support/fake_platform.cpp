@@ -184,7 +184,7 @@ void FakePlatform::drawPicture(PictureId picture, double x, double y, double wid
 
 void FakePlatform::releasePicture(PictureId picture) { pictures_.release(picture); }
 
-int FakePlatform::messageBox(int style, const std::string& text, int defaultButton,
+int FakePlatform::messageBox(BoxStyle style, const std::string& text, int defaultButton,
                              const std::string& captions) {
     Box box{style, text, defaultButton, captions, now_, 0};
     int count = static_cast<int>(box.buttons().size());

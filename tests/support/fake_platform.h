@@ -17,15 +17,21 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace lab {
 
+// Box styles in test reports, by their numbers.
+inline std::ostream& operator<<(std::ostream& out, BoxStyle style) {
+    return out << static_cast<int>(style);
+}
+
 class FakePlatform : public Platform {
 public:
     struct Box {
-        int style;
+        BoxStyle style;
         std::string text;
         int defaultButton;
         std::string captions;
@@ -154,7 +160,7 @@ public:
     void drawPicture(PictureId picture, double x, double y, double width, double height) override;
     void releasePicture(PictureId picture) override;
 
-    int messageBox(int style, const std::string& text, int defaultButton,
+    int messageBox(BoxStyle style, const std::string& text, int defaultButton,
                    const std::string& captions) override;
 
     void createSlider(const std::string& name, const std::string& caption, int x, int y, int width,
