@@ -50,7 +50,6 @@ int main(int argc, char** argv) {
         auto start = Clock::now();
         long passes = 0;
         while (lab.N < photons) {
-            platform.setLineSolid();
             platform.setLineWidth(3);
             lab.redrawBeamStubs();
             if (frames)

@@ -114,7 +114,6 @@ public:
         record(Op(Op::LINE_WIDTH, static_cast<double>(width)));
         canvas_.setLineWidth(width);
     }
-    void setLineSolid() override {}
     void setFontName(const std::string& name) override {
         Op op(Op::FONT_NAME);
         op.text = name;
@@ -215,21 +214,14 @@ public:
         return std::max(defaultButton, 1);
     }
 
-    void createSlider(const std::string& name, const std::string&, int, int, int, int) override {
-        sliders_[name] = 0;
-    }
-    void setSliderRange(const std::string&, int, int) override {}
+    void applySlider(const lab::SliderSpec& spec) override { sliders_[spec.name] = spec.value; }
     void setSliderValue(const std::string& name, int value) override { sliders_[name] = value; }
     int sliderValue(const std::string& name) const override {
         auto it = sliders_.find(name);
         return it == sliders_.end() ? 0 : it->second;
     }
-    void setSliderVertical(const std::string&, bool) override {}
-    void setSliderSteps(const std::string&, int, int) override {}
-    void setSliderTickInterval(const std::string&, int) override {}
     void setSliderVisible(const std::string&, bool) override {}
     void setSliderEnabled(const std::string&, bool) override {}
-    void focusSlider(const std::string&) override {}
 
     int mouseButtons() const override { return lab::MOUSE_NONE; }
     std::string nextKey() override { return ""; }

@@ -23,7 +23,6 @@ void Lumetra::makePhotonSprite(int k, double half, double r, double projectionDe
     spriteHalf = half;
     int h = px(half);
     platform.setColour(SPRITE_COLOUR[k]);
-    platform.setLineSolid();
     platform.setLineWidth(1);
     // The stroke reaches up to 2·half times the projection's stretch (at most 1.03) plus half
     // its width beyond the centre, a little past the square of 2·half: the background saved

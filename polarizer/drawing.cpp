@@ -38,7 +38,6 @@ void Lumetra::drawDirectionLine(double x, double y, double inner, double outer,
     double x1 = x + inner * d.x, y1 = y + inner * d.y;
     double x2 = x + outer * d.x, y2 = y + outer * d.y;
     lastOuterEnd = {static_cast<float>(x2), static_cast<float>(y2)};
-    platform.setLineSolid();
     platform.setLineWidth(static_cast<int>(std::lround(width)));
     if (mode == 1) {
         platform.setColour(colour);
@@ -52,7 +51,6 @@ void Lumetra::drawDirectionLine(double x, double y, double inner, double outer,
 }
 
 void Lumetra::drawAxes(double x, double y) {
-    platform.setLineSolid();
     platform.setLineWidth(3);
     platform.setColour(BLACK);
     platform.setTextBackground(LIGHT_BLUE);
@@ -115,7 +113,6 @@ void Lumetra::drawPolarizer(int k, Colour colour) {
     platform.setTextBackground(LIGHT_BLUE);
     platform.filledPolygon(ring);
     platform.setColour(BLACK);
-    platform.setLineSolid();
     platform.setLineWidth(3);
     platform.polyline(ring);
 
@@ -129,7 +126,6 @@ void Lumetra::drawPolarizer(int k, Colour colour) {
 
 void Lumetra::redrawPolarizerFrame(int k) {
     platform.setColour(BLACK);
-    platform.setLineSolid();
     platform.setLineWidth(3);
     platform.polyline(ringPoints(ringX[k], ringY[k], RING_POINTS));
     double x = polX[k];
@@ -179,7 +175,6 @@ void Lumetra::setUpLaboratory(double) {
     }
 
     // PO's inner beam, the beam through the three centres, its arrowhead at the counter.
-    platform.setLineSolid();
     platform.setLineWidth(3);
     platform.setFontSize(gy(18));
     platform.setColour(BLACK);

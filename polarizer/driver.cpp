@@ -28,7 +28,6 @@ void Lumetra::labLoop() {
     }
     platform.setColour(BLACK);
     platform.setTextBackground(LIGHT_BLUE);
-    platform.setLineSolid();
     platform.setLineWidth(3);
     platform.seedFromClock();
 
@@ -44,7 +43,6 @@ void Lumetra::labLoop() {
             readSwitches();
             checkChanges();
             handlePolarizers();
-            platform.setLineSolid();
             platform.setLineWidth(3);
             redrawBeamStubs();
             // The photon step makes the key tests of the pass (a key after a photon past AN,

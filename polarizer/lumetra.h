@@ -164,7 +164,14 @@ public:
     int flightPauseMs() const;
 
     // --- control panel --------------------------------------------------------------------
-    void applyControlSet(int mode);
+    // The six sliders of the panel, each polarizer's angle slider before its switch.
+    enum SliderRole { ANGLE, SWITCH };
+    using PanelSliders = std::array<SliderSpec, 6>;
+    static constexpr std::size_t panelIndex(int k, SliderRole role) {
+        return static_cast<std::size_t>(2 * (k - PO) + (role == SWITCH ? 1 : 0));
+    }
+    // Gives the sliders the visibility, enabled state and value of the mode's control set.
+    void applyControlSet(int mode, PanelSliders& sliders);
     void readSwitches();
     void checkChanges();
     void handlePolarizers();

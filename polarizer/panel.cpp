@@ -70,55 +70,52 @@ int Lumetra::randomStartAngle() {
 }
 
 void Lumetra::createSliders() {
-    const double column[4] = {0, 0, static_cast<double>(shell.gridX(358)),
-                              static_cast<double>(shell.gridX(708))};
-    for (int k = PO; k <= T; ++k) {
-        angleSliderRect[k] = {column[k] + shell.gridX(62), static_cast<double>(shell.gridY(104)),
-                              static_cast<double>(shell.gridX(240)),
-                              static_cast<double>(shell.gridY(40))};
-        switchSliderRect[k] = {column[k] + shell.gridX(62), static_cast<double>(shell.gridY(20)),
-                               static_cast<double>(shell.gridX(60)),
-                               static_cast<double>(shell.gridY(40))};
-    }
-    auto create = [&](const std::string& name, const std::string& caption, const PixelRect& r,
-                      int maximum, int tickSpacing) {
-        platform.createSlider(
-            name, caption, static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-            static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
-        platform.setSliderRange(name, 0, maximum);
-        // The two settings after creation (2 and 30 for the angles, 2 and 1 for the switches)
-        // are read as tick style and tick spacing: ticks below the track, every 30 degrees.
-        platform.setSliderTickInterval(name, tickSpacing);
-        platform.setSliderVisible(name, true);
+    // Each polarizer's angle slider, then its switch, at the rectangles of the set-up. The two
+    // settings after creation (2 and 30 for the angles, 2 and 1 for the switches) are read as
+    // tick style and tick spacing: ticks below the track, every 30 degrees. An angle slider
+    // starts disabled: the control set, or the first angle update that finds its polarizer
+    // in, enables it, so none can be turned before the set-up is done.
+    auto at = [](const std::string& name, const std::string& caption, const PixelRect& r,
+                 int maximum, int tickSpacing, bool enabled) {
+        SliderSpec s{name,
+                     caption,
+                     static_cast<int>(std::lround(r.x)),
+                     static_cast<int>(std::lround(r.y)),
+                     static_cast<int>(std::lround(r.width)),
+                     static_cast<int>(std::lround(r.height))};
+        s.maximum = maximum;
+        s.tickInterval = tickSpacing;
+        s.enabled = enabled;
+        return s;
     };
+    PanelSliders sliders;
     for (int k = PO; k <= T; ++k) {
         const std::string digit = std::to_string(k);
-        create(angleSlider(k), "&Winkel" + digit, angleSliderRect[k], 360, 30);
-        // An angle slider starts disabled: the control set, or the first angle update that
-        // finds its polarizer in, enables it, so none can be turned before the set-up is done.
-        platform.setSliderEnabled(angleSlider(k), false);
-        create(switchSlider(k), "&Schalter" + digit, switchSliderRect[k], 1, 1);
-        platform.setSliderEnabled(switchSlider(k), true);
-        // The extra argument-less operation after creation (on cmd1w and the switches) is
-        // read as a repaint; our sliders repaint themselves on every change.
+        sliders[panelIndex(k, ANGLE)] =
+            at(angleSlider(k), "&Winkel" + digit, angleSliderRect[k], 360, 30, false);
+        sliders[panelIndex(k, SWITCH)] =
+            at(switchSlider(k), "&Schalter" + digit, switchSliderRect[k], 1, 1, true);
     }
+    applyControlSet(experimentMode, sliders);
+    // The extra argument-less operation after creation (on cmd1w and the switches) is read as
+    // a repaint; our sliders repaint themselves on every change.
+    for (const SliderSpec& s : sliders) platform.applySlider(s);
     slidersExist = true;
-    applyControlSet(experimentMode);
     // The set-up draws every polarizer as in or out: PO counts as drawn out unless it has
     // been drawn in.
     pol[PO].outShown = pol[PO].inShown == 0 ? -1 : 0;
 }
 
-void Lumetra::applyControlSet(int mode) {
+void Lumetra::applyControlSet(int mode, PanelSliders& sliders) {
     if (!hasControlSet(mode)) return; // before the first experiment: sliders as created
     const ControlSet set = controlSetOf(mode);
     for (int k = PO; k <= T; ++k) {
-        for (int role = 0; role < 2; ++role) {
-            const SliderSetting& s = set.setting[k][role];
-            const std::string name = role == 0 ? switchSlider(k) : angleSlider(k);
-            platform.setSliderValue(name, s.value == RANDOM_ANGLE ? randomStartAngle() : s.value);
-            platform.setSliderVisible(name, s.visible);
-            platform.setSliderEnabled(name, s.enabled);
+        for (SliderRole role : {SWITCH, ANGLE}) {
+            const SliderSetting& s = set.setting[k][role == SWITCH ? 0 : 1];
+            SliderSpec& slider = sliders[panelIndex(k, role)];
+            slider.value = s.value == RANDOM_ANGLE ? randomStartAngle() : s.value;
+            slider.visible = s.visible;
+            slider.enabled = s.enabled;
         }
     }
 }

@@ -31,6 +31,19 @@ struct ScreenImage {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
+// A slider control on the canvas, as a laboratory sets it up. The value is kept within the
+// range; a vertical slider has its minimum at the top; no ticks when tickInterval is 0.
+struct SliderSpec {
+    std::string name;
+    std::string caption;
+    int x = 0, y = 0, width = 0, height = 0;
+    int minimum = 0, maximum = 100, value = 0;
+    bool vertical = false;
+    int tickInterval = 0;
+    bool visible = true;
+    bool enabled = true;
+};
+
 // Mouse-button state as the laboratories test it.
 enum MouseButtons : int { MOUSE_NONE = 0, MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_BOTH = 3 };
 
@@ -72,7 +85,6 @@ public:
     virtual void setTextBackground(Colour colour) = 0;
     virtual void setTransparentText(bool transparent) = 0;
     virtual void setLineWidth(int width) = 0;
-    virtual void setLineSolid() = 0;
     virtual void setFontName(const std::string& name) = 0;
     virtual void setFontSize(double pixels) = 0;
     virtual double fontSize() const = 0;
@@ -114,18 +126,14 @@ public:
                            const std::string& captions) = 0;
 
     // --- sliders (children of the canvas, addressed by name) ------------------------------
-    // Creating a slider under an existing name replaces the old one.
-    virtual void createSlider(const std::string& name, const std::string& caption, int x, int y,
-                              int width, int height) = 0;
-    virtual void setSliderRange(const std::string& name, int minimum, int maximum) = 0;
-    virtual void setSliderValue(const std::string& name, int value) = 0;
+    // Makes the slider of the spec's name, or sets the one of that name wholly to the spec.
+    virtual void applySlider(const SliderSpec& slider) = 0;
+    // What a laboratory does with its sliders in every pass. An unknown name reads 0 and
+    // changes nothing.
     virtual int sliderValue(const std::string& name) const = 0;
-    virtual void setSliderVertical(const std::string& name, bool vertical) = 0;
-    virtual void setSliderSteps(const std::string& name, int singleStep, int pageStep) = 0;
-    virtual void setSliderTickInterval(const std::string& name, int interval) = 0;
+    virtual void setSliderValue(const std::string& name, int value) = 0;
     virtual void setSliderVisible(const std::string& name, bool visible) = 0;
     virtual void setSliderEnabled(const std::string& name, bool enabled) = 0;
-    virtual void focusSlider(const std::string& name) = 0;
 
     // --- input ----------------------------------------------------------------------------
     virtual int mouseButtons() const = 0; // MouseButtons

@@ -40,12 +40,10 @@ void Splitlab::grangierChooser() {
 void Splitlab::coincidenceTest() {
     shell.loadInto(experimentPicture, "koinz.gif");
     shell.loadInto(secondPicture, "koinz2.gif");
-    platform.createSlider("cmd1", "&Position", shell.gridX(260), shell.gridY(8), shell.gridX(40),
-                          shell.gridY(10));
-    platform.setSliderVertical("cmd1", false);
-    platform.setSliderTickInterval("cmd1", 100);
-    platform.setSliderEnabled("cmd1", true);
-    platform.setSliderVisible("cmd1", true);
+    SliderSpec cmd1{"cmd1",         "&Position",     shell.gridX(260),
+                    shell.gridY(8), shell.gridX(40), shell.gridY(10)};
+    cmd1.tickInterval = 100;
+    platform.applySlider(cmd1);
     cmd1Created = true;
     testStartCount = shell.menuEventCount;
 

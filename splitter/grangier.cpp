@@ -36,12 +36,10 @@ void Splitlab::grangierRun() {
     platform.setColour(BLACK);
     drawPictureRect(secondPicture, true);
 
-    platform.createSlider("cmd2", "&Position", shell.gridX(20), shell.gridY(8), shell.gridX(40),
-                          shell.gridY(10));
-    platform.setSliderVertical("cmd2", false);
-    platform.setSliderTickInterval("cmd2", 100);
-    platform.setSliderEnabled("cmd2", true);
-    platform.setSliderVisible("cmd2", true);
+    SliderSpec cmd2{"cmd2",         "&Position",     shell.gridX(20),
+                    shell.gridY(8), shell.gridX(40), shell.gridY(10)};
+    cmd2.tickInterval = 100;
+    platform.applySlider(cmd2);
     cmd2Created = true;
 
     platform.setColour(WHITE);

@@ -31,12 +31,11 @@ void Splitlab::runExperiment() {
     if (labMode == 1 && shell.menuEventCount == waveStartCount) {
         smallFont();
         cmdCreated = true;
-        platform.createSlider("cmd", "&Amplitude", shell.gridX(13), shell.gridY(16),
-                              shell.gridX(16), shell.gridY(33));
-        platform.setSliderVertical("cmd", true);
-        platform.setSliderTickInterval("cmd", 10);
-        platform.setSliderEnabled("cmd", true);
-        platform.setSliderVisible("cmd", true);
+        SliderSpec cmd{"cmd",           "&Amplitude",    shell.gridX(13),
+                       shell.gridY(16), shell.gridX(16), shell.gridY(33)};
+        cmd.vertical = true;
+        cmd.tickInterval = 10;
+        platform.applySlider(cmd);
         // Bold type for the labels; it stays on for every later text of the laboratory.
         platform.setFontBold(true);
         platform.setTransparentText(true);

@@ -370,41 +370,33 @@ int QtPlatform::messageBox(BoxStyle style, const std::string& text, int defaultB
 
 // --- sliders ------------------------------------------------------------------------------
 
-void QtPlatform::createSlider(const std::string& name, const std::string& caption, int x, int y,
-                              int width, int height) {
-    // A slider made again under its name is the old control set back to a new one's state:
+void QtPlatform::applySlider(const SliderSpec& spec) {
+    // A slider made again under its name is the old control set to its new description:
     // every new QSlider gets a palette of its own, and the style caches the pictures of its
     // groove and handle per palette, so that recreating the six sliders at every set-up of
     // the polarizer laboratory would add their pictures to Qt's cache each time.
-    QSlider* s = slider(name);
+    QSlider* s = slider(spec.name);
     if (!s) {
         s = new QSlider(Qt::Horizontal, canvasWidget_);
-        s->setObjectName(fromUtf8(name));
-        sliders_[name] = s;
+        s->setObjectName(fromUtf8(spec.name));
+        sliders_[spec.name] = s;
     }
     s->setSliderDown(false);
-    s->setOrientation(Qt::Horizontal);
-    s->setInvertedAppearance(false);
-    s->setInvertedControls(false);
-    s->setTickPosition(QSlider::NoTicks);
-    s->setTickInterval(0);
+    s->setOrientation(spec.vertical ? Qt::Vertical : Qt::Horizontal);
+    // The laboratories read a vertical slider's minimum at its top, as text is read.
+    s->setInvertedAppearance(spec.vertical);
+    s->setInvertedControls(spec.vertical);
+    s->setTickInterval(std::max(spec.tickInterval, 0));
+    s->setTickPosition(spec.tickInterval > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
     s->setSingleStep(1);
     s->setPageStep(10);
-    s->setRange(0, 100);
-    s->setValue(0);
-    s->setEnabled(true);
-    s->setAccessibleName(fromUtf8(caption));
+    s->setRange(spec.minimum, spec.maximum);
+    s->setValue(spec.value);
+    s->setEnabled(spec.enabled);
+    s->setAccessibleName(fromUtf8(spec.caption));
     // Placed in device pixels, as everything the laboratories draw.
-    s->setGeometry(canvasWidget_->placeOf(QRect(x, y, width, height)));
-    s->show();
-}
-
-void QtPlatform::setSliderRange(const std::string& name, int minimum, int maximum) {
-    if (QSlider* s = slider(name)) s->setRange(minimum, maximum);
-}
-
-void QtPlatform::setSliderValue(const std::string& name, int value) {
-    if (QSlider* s = slider(name)) s->setValue(value);
+    s->setGeometry(canvasWidget_->placeOf(QRect(spec.x, spec.y, spec.width, spec.height)));
+    s->setVisible(spec.visible);
 }
 
 int QtPlatform::sliderValue(const std::string& name) const {
@@ -412,27 +404,8 @@ int QtPlatform::sliderValue(const std::string& name) const {
     return s ? s->value() : 0;
 }
 
-void QtPlatform::setSliderVertical(const std::string& name, bool vertical) {
-    QSlider* s = slider(name);
-    if (!s) return;
-    s->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
-    // The laboratories read a vertical slider's minimum at its top, as text is read.
-    s->setInvertedAppearance(vertical);
-    s->setInvertedControls(vertical);
-}
-
-void QtPlatform::setSliderSteps(const std::string& name, int singleStep, int pageStep) {
-    if (QSlider* s = slider(name)) {
-        s->setSingleStep(singleStep);
-        s->setPageStep(pageStep);
-    }
-}
-
-void QtPlatform::setSliderTickInterval(const std::string& name, int interval) {
-    if (QSlider* s = slider(name)) {
-        s->setTickInterval(std::max(interval, 0));
-        s->setTickPosition(interval > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
-    }
+void QtPlatform::setSliderValue(const std::string& name, int value) {
+    if (QSlider* s = slider(name)) s->setValue(value);
 }
 
 void QtPlatform::setSliderVisible(const std::string& name, bool visible) {
@@ -441,10 +414,6 @@ void QtPlatform::setSliderVisible(const std::string& name, bool visible) {
 
 void QtPlatform::setSliderEnabled(const std::string& name, bool enabled) {
     if (QSlider* s = slider(name)) s->setEnabled(enabled);
-}
-
-void QtPlatform::focusSlider(const std::string& name) {
-    if (QSlider* s = slider(name)) s->setFocus();
 }
 
 // --- input --------------------------------------------------------------------------------

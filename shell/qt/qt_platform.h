@@ -70,7 +70,6 @@ public:
     void setTextBackground(Colour colour) override { canvas_.setTextBackground(colour); }
     void setTransparentText(bool transparent) override { canvas_.setTransparentText(transparent); }
     void setLineWidth(int width) override { canvas_.setLineWidth(width); }
-    void setLineSolid() override {}
     void setFontName(const std::string& name) override { canvas_.setFontName(name); }
     void setFontSize(double pixels) override { canvas_.setFontSize(pixels); }
     double fontSize() const override { return canvas_.fontSize(); }
@@ -103,17 +102,11 @@ public:
                    const std::string& captions) override;
 
     // --- sliders --------------------------------------------------------------------------
-    void createSlider(const std::string& name, const std::string& caption, int x, int y, int width,
-                      int height) override;
-    void setSliderRange(const std::string& name, int minimum, int maximum) override;
-    void setSliderValue(const std::string& name, int value) override;
+    void applySlider(const SliderSpec& spec) override;
     int sliderValue(const std::string& name) const override;
-    void setSliderVertical(const std::string& name, bool vertical) override;
-    void setSliderSteps(const std::string& name, int singleStep, int pageStep) override;
-    void setSliderTickInterval(const std::string& name, int interval) override;
+    void setSliderValue(const std::string& name, int value) override;
     void setSliderVisible(const std::string& name, bool visible) override;
     void setSliderEnabled(const std::string& name, bool enabled) override;
-    void focusSlider(const std::string& name) override;
 
     // --- input ----------------------------------------------------------------------------
     int mouseButtons() const override;

@@ -27,11 +27,9 @@ void lab_slider_range(const char* name, int minimum, int maximum);
 void lab_slider_set_value(const char* name, int value);
 int lab_slider_value(const char* name);
 void lab_slider_vertical(const char* name, int vertical);
-void lab_slider_steps(const char* name, int singleStep, int pageStep);
 void lab_slider_ticks(const char* name, int interval);
 void lab_slider_visible(const char* name, int visible);
 void lab_slider_enabled(const char* name, int enabled);
-void lab_slider_focus(const char* name);
 
 int lab_has_sound(const char* name);
 void lab_register_sound(const char* name, const void* bytes, int size);

@@ -45,15 +45,11 @@ mergeInto(LibraryManager.library, {
   lab_slider_set_value: function (name, v) { LabPage.setSliderValue(UTF8ToString(name), v); },
   lab_slider_value: function (name) { return LabPage.sliderValue(UTF8ToString(name)); },
   lab_slider_vertical: function (name, v) { LabPage.setSliderVertical(UTF8ToString(name), v); },
-  lab_slider_steps: function (name, single, page) {
-    LabPage.setSliderSteps(UTF8ToString(name), single, page);
-  },
   lab_slider_ticks: function (name, interval) {
     LabPage.setSliderTicks(UTF8ToString(name), interval);
   },
   lab_slider_visible: function (name, v) { LabPage.setSliderVisible(UTF8ToString(name), v); },
   lab_slider_enabled: function (name, v) { LabPage.setSliderEnabled(UTF8ToString(name), v); },
-  lab_slider_focus: function (name) { LabPage.focusSlider(UTF8ToString(name)); },
 
   lab_has_sound: function (name) { return LabPage.hasSound(UTF8ToString(name)) ? 1 : 0; },
   lab_register_sound: function (name, bytes, size) {

@@ -582,13 +582,6 @@ var LabPage = (function () {
     s.input.setAttribute('aria-orientation', s.vertical ? 'vertical' : 'horizontal');
   }
 
-  function setSteps(name, single, page) {
-    var s = slider(name);
-    if (!s) return;
-    s.single = Math.max(single, 1);
-    s.page = Math.max(page, 1);
-  }
-
   function setTicks(name, interval) {
     var s = slider(name);
     if (!s) return;
@@ -623,25 +616,6 @@ var LabPage = (function () {
   function setEnabled(name, enabled) {
     var s = slider(name);
     if (s && s.input.disabled !== !enabled) s.input.disabled = !enabled;
-  }
-
-  function focusSlider(name) {
-    var s = slider(name);
-    if (s && !boxOpen) s.input.focus({ preventScroll: true });
-  }
-
-  // Page steps as the desktop slider has them.
-  function onSliderKey(e) {
-    var t = e.target;
-    if (!t.classList || !t.classList.contains('lab-slider')) return;
-    var s = slider(t.dataset.name);
-    if (!s || !s.page) return;
-    if (e.key !== 'PageUp' && e.key !== 'PageDown') return;
-    e.preventDefault();
-    var step = e.key === 'PageUp' ? s.page : -s.page;
-    if (s.vertical) step = -step; // minimum at the top: Page Up goes towards it
-    var v = Math.min(Number(t.max), Math.max(Number(t.min), Number(t.value) + step));
-    t.value = String(v);
   }
 
   // --- sound ------------------------------------------------------------------------------
@@ -716,7 +690,6 @@ var LabPage = (function () {
       location.reload();
     });
     window.addEventListener('keydown', onKeyDown);
-    window.addEventListener('keydown', onSliderKey, true);
     window.addEventListener('keyup', onKeyUp);
     el.client.addEventListener('mousedown', onMouseDown);
     window.addEventListener('mouseup', onMouseUp);
@@ -751,11 +724,9 @@ var LabPage = (function () {
     setSliderValue: setValue,
     sliderValue: value,
     setSliderVertical: setVertical,
-    setSliderSteps: setSteps,
     setSliderTicks: setTicks,
     setSliderVisible: setVisible,
     setSliderEnabled: setEnabled,
-    focusSlider: focusSlider,
     registerSound: registerSound,
     hasSound: function (name) { return !!sounds[name]; },
     playSound: playSound,

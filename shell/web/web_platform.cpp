@@ -245,13 +245,15 @@ int WebPlatform::messageBox(int style, const std::string& text, int defaultButto
 
 // --- sliders ------------------------------------------------------------------------------
 
-void WebPlatform::createSlider(const std::string& name, const std::string& caption, int x, int y,
-                               int width, int height) {
-    lab_create_slider(name.c_str(), caption.c_str(), x, y, width, height);
-}
-
-void WebPlatform::setSliderRange(const std::string& name, int minimum, int maximum) {
-    lab_slider_range(name.c_str(), minimum, maximum);
+void WebPlatform::applySlider(const SliderSpec& spec) {
+    const char* name = spec.name.c_str();
+    lab_create_slider(name, spec.caption.c_str(), spec.x, spec.y, spec.width, spec.height);
+    lab_slider_range(name, spec.minimum, spec.maximum);
+    lab_slider_vertical(name, spec.vertical ? 1 : 0);
+    lab_slider_ticks(name, spec.tickInterval);
+    lab_slider_set_value(name, spec.value);
+    lab_slider_enabled(name, spec.enabled ? 1 : 0);
+    lab_slider_visible(name, spec.visible ? 1 : 0);
 }
 
 void WebPlatform::setSliderValue(const std::string& name, int value) {
@@ -262,18 +264,6 @@ int WebPlatform::sliderValue(const std::string& name) const {
     return lab_slider_value(name.c_str());
 }
 
-void WebPlatform::setSliderVertical(const std::string& name, bool vertical) {
-    lab_slider_vertical(name.c_str(), vertical ? 1 : 0);
-}
-
-void WebPlatform::setSliderSteps(const std::string& name, int singleStep, int pageStep) {
-    lab_slider_steps(name.c_str(), singleStep, pageStep);
-}
-
-void WebPlatform::setSliderTickInterval(const std::string& name, int interval) {
-    lab_slider_ticks(name.c_str(), interval);
-}
-
 void WebPlatform::setSliderVisible(const std::string& name, bool visible) {
     lab_slider_visible(name.c_str(), visible ? 1 : 0);
 }
@@ -281,8 +271,6 @@ void WebPlatform::setSliderVisible(const std::string& name, bool visible) {
 void WebPlatform::setSliderEnabled(const std::string& name, bool enabled) {
     lab_slider_enabled(name.c_str(), enabled ? 1 : 0);
 }
-
-void WebPlatform::focusSlider(const std::string& name) { lab_slider_focus(name.c_str()); }
 
 // --- input --------------------------------------------------------------------------------
 

@@ -215,7 +215,7 @@ class SliderPlace : public HiDpiWindow, public ::testing::WithParamInterface<Sli
 
 TEST_P(SliderPlace, IsTheDevicePlaceInLogicalPixels) {
     const QRect d = GetParam().device;
-    platform->createSlider("cmd1w", "Winkel", d.x(), d.y(), d.width(), d.height());
+    platform->applySlider({"cmd1w", "Winkel", d.x(), d.y(), d.width(), d.height()});
     QSlider* s = platform->sliderWidget("cmd1w");
     ASSERT_NE(s, nullptr);
     // The laboratory's place divided by the ratio: exact for these places at 2 and at 1.5.
@@ -233,8 +233,8 @@ INSTANTIATE_TEST_SUITE_P(Places, SliderPlace,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HiDpiWindow, SlidersSideBySideNeitherOverlapNorPartAtAnyRatio) {
-    platform->createSlider("cmd1w", "Winkel", 11, 40, 101, 20);
-    platform->createSlider("cmd2w", "Winkel", 112, 40, 101, 20);
+    platform->applySlider({"cmd1w", "Winkel", 11, 40, 101, 20});
+    platform->applySlider({"cmd2w", "Winkel", 112, 40, 101, 20});
     QRect first = platform->sliderWidget("cmd1w")->geometry();
     QRect second = platform->sliderWidget("cmd2w")->geometry();
     EXPECT_EQ(first.right() + 1, second.left());

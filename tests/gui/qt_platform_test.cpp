@@ -582,8 +582,8 @@ TEST_F(QtPlatformTest, MessageBoxLeavesTheDrawingIntact) {
 
 // --- sliders ------------------------------------------------------------------------------
 
-TEST_F(QtPlatformTest, SliderStartsAtZeroOfHundredOnTheCanvas) {
-    platform->createSlider("cmd1w", "Winkel", 10, 20, 200, 24);
+TEST_F(QtPlatformTest, ASliderWithTheDefaultsRunsFromZeroToHundredOnTheCanvas) {
+    platform->applySlider({"cmd1w", "Winkel", 10, 20, 200, 24});
     QSlider* s = platform->sliderWidget("cmd1w");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->parentWidget(), platform->canvasWidget());
@@ -591,36 +591,45 @@ TEST_F(QtPlatformTest, SliderStartsAtZeroOfHundredOnTheCanvas) {
     EXPECT_EQ(s->minimum(), 0);
     EXPECT_EQ(s->maximum(), 100);
     EXPECT_EQ(platform->sliderValue("cmd1w"), 0);
+    EXPECT_EQ(s->tickPosition(), QSlider::NoTicks);
     EXPECT_EQ(s->geometry(), QRect(10, 20, 200, 24));
+    EXPECT_EQ(s->accessibleName(), QStringLiteral("Winkel"));
     EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(s->isEnabled());
 }
 
-TEST_F(QtPlatformTest, SliderKeepsRangeValueAndSettings) {
-    platform->createSlider("cmd1w", "Winkel", 10, 20, 200, 24);
-    platform->setSliderRange("cmd1w", -90, 90);
-    platform->setSliderValue("cmd1w", 45);
-    platform->setSliderSteps("cmd1w", 1, 15);
-    platform->setSliderTickInterval("cmd1w", 30);
-    platform->setSliderVertical("cmd1w", true);
+TEST_F(QtPlatformTest, ASliderTakesItsWholeDescriptionInOneCall) {
+    SliderSpec spec{"cmd1w", "Winkel", 10, 20, 200, 24, -90, 90, 45};
+    spec.vertical = true;
+    spec.tickInterval = 30;
+    spec.enabled = false;
+    platform->applySlider(spec);
     platform->wait(2);
     platform->processEvents();
     QSlider* s = platform->sliderWidget("cmd1w");
     EXPECT_EQ(s->minimum(), -90);
     EXPECT_EQ(s->maximum(), 90);
     EXPECT_EQ(platform->sliderValue("cmd1w"), 45);
-    EXPECT_EQ(s->singleStep(), 1);
-    EXPECT_EQ(s->pageStep(), 15);
     EXPECT_EQ(s->tickInterval(), 30);
     EXPECT_NE(s->tickPosition(), QSlider::NoTicks);
     EXPECT_EQ(s->orientation(), Qt::Vertical);
+    EXPECT_FALSE(s->isEnabled());
+    EXPECT_TRUE(s->isVisible());
     platform->setSliderValue("cmd1w", 500);
     EXPECT_EQ(platform->sliderValue("cmd1w"), 90);
     EXPECT_EQ(platform->sliderValue("unknown"), 0);
+    // A value outside the range is kept inside it.
+    spec.value = -500;
+    spec.visible = false;
+    platform->applySlider(spec);
+    EXPECT_EQ(platform->sliderValue("cmd1w"), -90);
+    EXPECT_FALSE(s->isVisible());
 }
 
 TEST_F(QtPlatformTest, AVerticalSliderHasItsMinimumAtTheTop) {
-    platform->createSlider("cmd", "&Amplitude", 40, 40, 48, 160);
-    platform->setSliderVertical("cmd", true);
+    SliderSpec spec{"cmd", "&Amplitude", 40, 40, 48, 160};
+    spec.vertical = true;
+    platform->applySlider(spec);
     QSlider* s = platform->sliderWidget("cmd");
     auto handleY = [&](int value) {
         platform->setSliderValue("cmd", value);
@@ -640,8 +649,8 @@ TEST_F(QtPlatformTest, AVerticalSliderHasItsMinimumAtTheTop) {
     EXPECT_LT(handleY(0), handleY(100));
 }
 
-TEST_F(QtPlatformTest, SliderHidesShowsDisablesEnablesAndTakesFocus) {
-    platform->createSlider("cmd", "Amplitude", 10, 20, 200, 24);
+TEST_F(QtPlatformTest, SliderHidesShowsDisablesAndEnables) {
+    platform->applySlider({"cmd", "Amplitude", 10, 20, 200, 24});
     QSlider* s = platform->sliderWidget("cmd");
     platform->setSliderVisible("cmd", false);
     EXPECT_FALSE(s->isVisible());
@@ -651,16 +660,19 @@ TEST_F(QtPlatformTest, SliderHidesShowsDisablesEnablesAndTakesFocus) {
     EXPECT_FALSE(s->isEnabled());
     platform->setSliderEnabled("cmd", true);
     EXPECT_TRUE(s->isEnabled());
-    platform->focusSlider("cmd");
-    EXPECT_TRUE(s->hasFocus() || QApplication::focusWidget() == s ||
-                platform->canvasWidget()->focusWidget() == s);
+    // Unknown names change nothing.
+    platform->setSliderVisible("unknown", false);
+    platform->setSliderEnabled("unknown", false);
+    platform->setSliderValue("unknown", 3);
+    EXPECT_EQ(platform->canvasWidget()->findChildren<QSlider*>().size(), 1);
 }
 
-TEST_F(QtPlatformTest, CreatingASliderAgainReplacesTheOldOne) {
-    platform->createSlider("cmd", "Amplitude", 10, 20, 200, 24);
-    platform->setSliderValue("cmd", 70);
-    platform->createSlider("cmd", "Amplitude", 30, 40, 100, 24);
+TEST_F(QtPlatformTest, ASliderAppliedAgainIsTheOldOneWithTheNewDescription) {
+    platform->applySlider({"cmd", "Amplitude", 10, 20, 200, 24, 0, 100, 70});
+    QSlider* first = platform->sliderWidget("cmd");
+    platform->applySlider({"cmd", "Amplitude", 30, 40, 100, 24});
     EXPECT_EQ(platform->canvasWidget()->findChildren<QSlider*>("cmd").size(), 1);
+    EXPECT_EQ(platform->sliderWidget("cmd"), first);
     EXPECT_EQ(platform->sliderValue("cmd"), 0);
     EXPECT_EQ(platform->sliderWidget("cmd")->geometry(), QRect(30, 40, 100, 24));
 }

@@ -38,22 +38,22 @@ protected:
     std::unique_ptr<QtPlatform> platform;
 };
 
-TEST_F(QtResourcesTest, ASliderMadeAgainIsNewInEverySettingButKeepsItsPalette) {
+TEST_F(QtResourcesTest, ASliderAppliedAgainIsNewInEverySettingButKeepsItsPalette) {
     platform->setBackground(0xFFCC99); // the canvas's palette, which its sliders inherit
-    platform->createSlider("cmd1w", "&Winkel1", 10, 20, 200, 24);
+    platform->applySlider({"cmd1w", "&Winkel1", 10, 20, 200, 24});
     platform->processEvents();
     QSlider* first = platform->sliderWidget("cmd1w");
     ASSERT_NE(first, nullptr);
     const qint64 paletteKey = first->palette().cacheKey();
-    platform->setSliderRange("cmd1w", 0, 360);
-    platform->setSliderValue("cmd1w", 90);
-    platform->setSliderVertical("cmd1w", true);
-    platform->setSliderSteps("cmd1w", 2, 30);
-    platform->setSliderTickInterval("cmd1w", 30);
-    platform->setSliderEnabled("cmd1w", false);
-    platform->setSliderVisible("cmd1w", false);
+    SliderSpec turned{"cmd1w", "&Winkel1", 10, 20, 200, 24, 0, 360, 90};
+    turned.vertical = true;
+    turned.tickInterval = 30;
+    turned.enabled = false;
+    turned.visible = false;
+    platform->applySlider(turned);
+    platform->setSliderValue("cmd1w", 120);
 
-    platform->createSlider("cmd1w", "&Winkel1", 30, 40, 100, 20);
+    platform->applySlider({"cmd1w", "&Winkel1", 30, 40, 100, 20});
     platform->processEvents();
     QSlider* s = platform->sliderWidget("cmd1w");
     ASSERT_NE(s, nullptr);

@@ -145,7 +145,7 @@ TEST(FakePlatform, RestartForgetsTheWindowOfTheProgramBefore) {
     FakePlatform fake(200, 100);
     bool handled = false;
     fake.setMenuHandler([&](int) { handled = true; });
-    fake.createSlider("cmd", "&Amplitude", 0, 0, 10, 50);
+    fake.applySlider({"cmd", "&Amplitude", 0, 0, 10, 50});
     fake.wait(10);
     fake.scriptKey(10, "a");
     fake.scriptMenu(10, 3);

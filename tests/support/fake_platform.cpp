@@ -209,27 +209,23 @@ FakePlatform::Slider* FakePlatform::slider(const std::string& name) {
     return it == sliders.end() ? nullptr : &it->second;
 }
 
-void FakePlatform::createSlider(const std::string& name, const std::string& caption, int x, int y,
-                                int width, int height) {
-    int created = sliders.count(name) ? sliders[name].createdCount : 0;
+void FakePlatform::applySlider(const SliderSpec& spec) {
     Slider s;
-    s.caption = caption;
-    s.x = x;
-    s.y = y;
-    s.width = width;
-    s.height = height;
-    s.createdCount = created + 1;
-    sliders[name] = s;
-    sliderLog.push_back("create " + name);
-}
-
-void FakePlatform::setSliderRange(const std::string& name, int minimum, int maximum) {
-    if (Slider* s = slider(name)) {
-        s->minimum = minimum;
-        s->maximum = std::max(minimum, maximum);
-        s->value = std::clamp(s->value, s->minimum, s->maximum);
-    }
-    sliderLog.push_back("range " + name);
+    s.caption = spec.caption;
+    s.x = spec.x;
+    s.y = spec.y;
+    s.width = spec.width;
+    s.height = spec.height;
+    s.minimum = spec.minimum;
+    s.maximum = std::max(spec.minimum, spec.maximum);
+    s.value = std::clamp(spec.value, s.minimum, s.maximum);
+    s.vertical = spec.vertical;
+    s.tickInterval = spec.tickInterval;
+    s.visible = spec.visible;
+    s.enabled = spec.enabled;
+    s.createdCount = (sliders.count(spec.name) ? sliders[spec.name].createdCount : 0) + 1;
+    sliders[spec.name] = s;
+    sliderLog.push_back("create " + spec.name);
 }
 
 void FakePlatform::setSliderValue(const std::string& name, int value) {
@@ -242,21 +238,6 @@ int FakePlatform::sliderValue(const std::string& name) const {
     return it == sliders.end() ? 0 : it->second.value;
 }
 
-void FakePlatform::setSliderVertical(const std::string& name, bool vertical) {
-    if (Slider* s = slider(name)) s->vertical = vertical;
-}
-
-void FakePlatform::setSliderSteps(const std::string& name, int singleStep, int pageStep) {
-    if (Slider* s = slider(name)) {
-        s->singleStep = singleStep;
-        s->pageStep = pageStep;
-    }
-}
-
-void FakePlatform::setSliderTickInterval(const std::string& name, int interval) {
-    if (Slider* s = slider(name)) s->tickInterval = interval;
-}
-
 void FakePlatform::setSliderVisible(const std::string& name, bool visible) {
     if (Slider* s = slider(name)) s->visible = visible;
     sliderLog.push_back((visible ? "show " : "hide ") + name);
@@ -266,8 +247,6 @@ void FakePlatform::setSliderEnabled(const std::string& name, bool enabled) {
     if (Slider* s = slider(name)) s->enabled = enabled;
     sliderLog.push_back((enabled ? "enable " : "disable ") + name);
 }
-
-void FakePlatform::focusSlider(const std::string& name) { sliderLog.push_back("focus " + name); }
 
 int FakePlatform::mouseButtons() const {
     int buttons = MOUSE_NONE;

@@ -51,8 +51,8 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
         int minimum = 0, maximum = 100, value = 0;
         bool vertical = false, visible = true, enabled = true;
-        int singleStep = 1, pageStep = 10, tickInterval = 0;
-        int createdCount = 0;
+        int tickInterval = 0;
+        int createdCount = 0; // how often it was made (again) by applySlider
     };
     struct PictureLoad {
         std::string name;
@@ -129,7 +129,6 @@ public:
     void setTextBackground(Colour colour) override { canvas_.setTextBackground(colour); }
     void setTransparentText(bool transparent) override { canvas_.setTransparentText(transparent); }
     void setLineWidth(int width) override { canvas_.setLineWidth(width); }
-    void setLineSolid() override {}
     void setFontName(const std::string& name) override { canvas_.setFontName(name); }
     void setFontSize(double pixels) override { canvas_.setFontSize(pixels); }
     double fontSize() const override { return canvas_.fontSize(); }
@@ -163,17 +162,11 @@ public:
     int messageBox(BoxStyle style, const std::string& text, int defaultButton,
                    const std::string& captions) override;
 
-    void createSlider(const std::string& name, const std::string& caption, int x, int y, int width,
-                      int height) override;
-    void setSliderRange(const std::string& name, int minimum, int maximum) override;
-    void setSliderValue(const std::string& name, int value) override;
+    void applySlider(const SliderSpec& spec) override;
     int sliderValue(const std::string& name) const override;
-    void setSliderVertical(const std::string& name, bool vertical) override;
-    void setSliderSteps(const std::string& name, int singleStep, int pageStep) override;
-    void setSliderTickInterval(const std::string& name, int interval) override;
+    void setSliderValue(const std::string& name, int value) override;
     void setSliderVisible(const std::string& name, bool visible) override;
     void setSliderEnabled(const std::string& name, bool enabled) override;
-    void focusSlider(const std::string& name) override;
 
     int mouseButtons() const override;
     std::string nextKey() override;
