@@ -12,9 +12,6 @@ namespace {
 constexpr int SCRATCH = 30;
 constexpr int FLASH_MS = 55;
 
-// Disc colour of the photon as it leaves PO, AN, T.
-constexpr Colour SPRITE_COLOUR[4] = {BLACK, YELLOW, BLUE, RED};
-
 int px(double v) { return static_cast<int>(std::lround(v)); }
 
 } // namespace
@@ -22,7 +19,7 @@ int px(double v) { return static_cast<int>(std::lround(v)); }
 void Lumetra::makePhotonSprite(int k, double half, double r, double projectionDeg, double angle) {
     spriteHalf = half;
     int h = px(half);
-    platform.setColour(SPRITE_COLOUR[k]);
+    platform.setColour(STAGES[k].photon);
     platform.setLineWidth(1);
     // The stroke reaches up to 2·half times the projection's stretch (at most 1.03) plus half
     // its width beyond the centre, a little past the square of 2·half: the background saved
@@ -81,20 +78,15 @@ struct Flight {
 void Lumetra::flyPhoton(int k) {
     auto gx = [this](int v) { return static_cast<double>(shell.gridX(v)); };
     auto gy = [this](int v) { return static_cast<double>(shell.gridY(v)); };
-    Flight flight{};
-    switch (k) {
-    case 1:
-        flight = {benchX + gx(41), benchY + gy(11), polX[AN] - gx(65), polY[AN] - gy(18), 10, 10};
-        break;
-    case 2:
-        flight = {benchX + gx(391), benchY + gy(112), polX[T] - gx(43), polY[T] - gy(12), 10, 9};
-        break;
-    case 3:
-        flight = {benchX + gx(741), benchY + gy(210), gx(948), gy(566), 5, 4};
-        break;
-    default:
-        return;
-    }
+    if (k < PO || k > T) return;
+    // From where the beam leaves stage k: to the start of AN's entry stub, to the end of T's,
+    // to the counter.
+    const Offset exit = STAGES[k].exit;
+    Flight flight{benchX + gx(exit.x), benchY + gy(exit.y), gx(948), gy(566), 5, 4};
+    if (k == PO)
+        flight = {flight.startX, flight.startY, polX[AN] - gx(65), polY[AN] - gy(18), 10, 10};
+    else if (k == AN)
+        flight = {flight.startX, flight.startY, polX[T] - gx(43), polY[T] - gy(12), 10, 9};
     double dx = (flight.endX - flight.startX) / flight.divisor;
     double dy = (flight.endY - flight.startY) / flight.divisor;
     // A sprite built before the window changed its size is built again at the new size, with
@@ -135,9 +127,11 @@ void Lumetra::redrawBeamStubs() {
     platform.setColour(BLACK);
     for (int i = PO; i <= T; ++i)
         platform.line(polX[i] - gx(65), polY[i] - gy(18), polX[i] - gx(43), polY[i] - gy(12));
-    platform.line(benchX + gx(41), benchY + gy(11), benchX + gx(71), benchY + gy(21));
-    platform.line(benchX + gx(391), benchY + gy(112), benchX + gx(422), benchY + gy(121));
-    platform.line(benchX + gx(741), benchY + gy(210), benchX + gx(771), benchY + gy(219));
+    for (int i = PO; i <= T; ++i) {
+        const Stage& s = STAGES[i];
+        platform.line(benchX + gx(s.exit.x), benchY + gy(s.exit.y), benchX + gx(s.exitEnd.x),
+                      benchY + gy(s.exitEnd.y));
+    }
 }
 
 int Lumetra::flightPauseMs() const { return static_cast<int>(std::lround(tempo / 25 * 1000)); }

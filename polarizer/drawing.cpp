@@ -23,12 +23,6 @@ PointF projected(double projectionDeg, double angle) {
             -(std::sin(angle) + 0.5 * std::sin(p) * std::cos(angle))};
 }
 
-const char* const LABELS[4] = {"", "PO", "AN", " T"};
-const char* const STATUS_OUT[4] = {"", "Polarisator PO: Aus ", "Analysator AN: Aus ",
-                                   "Tester T: Aus "};
-
-std::string switchSliderName(int k) { return "cmd" + std::to_string(k) + "s"; }
-
 } // namespace
 
 void Lumetra::drawDirectionLine(double x, double y, double inner, double outer,
@@ -95,14 +89,13 @@ void Lumetra::drawPolarizer(int k, Colour colour) {
     double y = polY[k];
     if (colour == LIGHT_BLUE) {
         // A switched-out polarizer loses its angle text and its red direction bar.
-        double column = k == PO ? 0 : k == AN ? anColumn : tColumn;
-        double left = column + shell.gridX(62);
+        double left = panelColumn[k] + shell.gridX(62);
         platform.setColour(LIGHT_BLUE);
         platform.filledRectangle(left, shell.gridY(20) + 50, left + shell.gridX(60),
                                  shell.gridY(20) + shell.gridY(40) + 40);
         // Centred where the control panel draws the bar.
-        double barX = benchX + (k == PO ? 0 : k == AN ? shell.gridX(350) : shell.gridX(700));
-        double barY = benchY + (k == PO ? 0 : k == AN ? shell.gridY(100) : shell.gridY(200));
+        double barX = benchX + shell.gridX(STAGES[k].bar.x);
+        double barY = benchY + shell.gridY(STAGES[k].bar.y);
         drawDirectionLine(barX, barY, ringRadius + shell.gridY(9), ringRadius + shell.gridY(45),
                           PROJECTION_DEG, pol[k].anglePrev, 5, 0, LIGHT_BLUE);
     }
@@ -118,7 +111,7 @@ void Lumetra::drawPolarizer(int k, Colour colour) {
 
     platform.setTextBackground(colour);
     platform.line(x, y, x + shell.gridX(41), y + shell.gridY(12));
-    platform.text(x - shell.gridX(10), y - shell.gridY(80), LABELS[k]);
+    platform.text(x - shell.gridX(10), y - shell.gridY(80), STAGES[k].label);
 
     platform.setColour(BLACK);
     platform.setTextBackground(LIGHT_BLUE);
@@ -148,14 +141,11 @@ void Lumetra::setUpLaboratory(double) {
     // The bench origin is PO's centre; AN and T follow along the beam.
     benchX = gx(132);
     benchY = gy(335);
-    polX[PO] = static_cast<float>(benchX);
-    polY[PO] = static_cast<float>(benchY);
-    polX[AN] = static_cast<float>(benchX + gx(350));
-    polY[AN] = static_cast<float>(benchY + gy(99));
-    polX[T] = static_cast<float>(benchX + gx(700));
-    polY[T] = static_cast<float>(benchY + gy(198));
-    anColumn = gx(358);
-    tColumn = gx(708);
+    for (int k = PO; k <= T; ++k) {
+        polX[k] = static_cast<float>(benchX + gx(STAGES[k].centre.x));
+        polY[k] = static_cast<float>(benchY + gy(STAGES[k].centre.y));
+        panelColumn[k] = gx(STAGES[k].column);
+    }
     ringRadius = gy(100);
     projection = PROJECTION_DEG;
 
@@ -169,9 +159,8 @@ void Lumetra::setUpLaboratory(double) {
 
     // Where the control panel's sliders go.
     for (int k = PO; k <= T; ++k) {
-        double column = k == PO ? 0 : k == AN ? anColumn : tColumn;
-        angleSliderRect[k] = {column + gx(62), gy(104), gx(240), gy(40)};
-        switchSliderRect[k] = {column + gx(62), gy(20), gx(60), gy(40)};
+        angleSliderRect[k] = {panelColumn[k] + gx(62), gy(104), gx(240), gy(40)};
+        switchSliderRect[k] = {panelColumn[k] + gx(62), gy(20), gx(60), gy(40)};
     }
 
     // PO's inner beam, the beam through the three centres, its arrowhead at the counter.
@@ -227,9 +216,9 @@ void Lumetra::setUpLaboratory(double) {
 
     // Status labels just right of the switch sliders.
     for (int k = PO; k <= T; ++k) {
-        double column = k == PO ? 0 : k == AN ? anColumn : tColumn;
-        pol[k].statusText = STATUS_OUT[k];
-        platform.text(column + gx(62) + gx(60) + gx(10), gy(20) + gy(10), pol[k].statusText);
+        pol[k].statusText = STAGES[k].statusOff;
+        platform.text(panelColumn[k] + gx(62) + gx(60) + gx(10), gy(20) + gy(10),
+                      pol[k].statusText);
     }
 
     // PO's angle slider may be hidden: its place shows the ground, not what lay there.
@@ -243,7 +232,7 @@ void Lumetra::setUpLaboratory(double) {
 
     // Every polarizer as its switch has it.
     for (int k = PO; k <= T; ++k)
-        drawPolarizer(k, platform.sliderValue(switchSliderName(k)) == 1 ? YELLOW : LIGHT_BLUE);
+        drawPolarizer(k, platform.sliderValue(STAGES[k].switchSlider) == 1 ? YELLOW : LIGHT_BLUE);
 
     platform.setColour(LIGHT_BLUE);
 }

@@ -75,8 +75,7 @@ void Lumetra::enterExperiment(int n) {
         pol[k].anglePrev = pol[k].angle;
     }
     if (experimentPrev != experimentMode) setUpLaboratory(experimentMode);
-    for (int k = PO; k <= T; ++k)
-        pol[k].isOn = platform.sliderValue("cmd" + std::to_string(k) + "s") == 1;
+    for (int k = PO; k <= T; ++k) pol[k].isOn = platform.sliderValue(STAGES[k].switchSlider) == 1;
     checkChanges();
     introduceExperiment(n);
 }

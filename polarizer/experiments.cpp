@@ -44,10 +44,10 @@ void Lumetra::introduceExperiment(int n) {
 void Lumetra::chooseVersion4() {
     if (showPolarizationBefore() == 2) {
         showPolarizationGroup();
-        platform.setSliderValue("cmd1w", randomStartAngle());
+        platform.setSliderValue(STAGES[PO].angleSlider, randomStartAngle());
         experimentMode = 4;
     } else {
-        platform.setSliderValue("cmd1w", randomStartAngle());
+        platform.setSliderValue(STAGES[PO].angleSlider, randomStartAngle());
         experimentMode = 8;
     }
 }

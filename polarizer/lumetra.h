@@ -49,6 +49,95 @@ inline constexpr int PO = 1;
 inline constexpr int AN = 2;
 inline constexpr int T = 3;
 
+// A place given in design values, from the bench origin (PO's centre) unless said otherwise.
+struct Offset {
+    int x = 0, y = 0;
+};
+
+// When an angle update builds a stage's photon sprite: in every update, and once more when
+// the stage's direction has changed.
+struct SpriteBuilds {
+    bool always = false;
+    bool whenTurned = false;
+};
+
+// What tells the three polarizers apart: their places, names and texts, and the few rules of
+// the control panel that apply to some of them only. PO's own rules (a random direction when
+// it is out, the speculation box when it comes in) belong to its being the first stage.
+struct Stage {
+    const char* label; // on its ring
+    const char* statusOn;
+    const char* statusOff;
+    const char* angleSlider;
+    const char* switchSlider;
+    const char* angleCaption;
+    const char* switchCaption;
+    int column;     // x offset of its column in the control panel (not from the bench)
+    Offset centre;  // of its ring
+    Offset bar;     // centre of its direction bar, and of its angle text's column
+    Offset exit;    // where the beam leaves it: the start of its exit stub and flight
+    Offset exitEnd; // the end of its exit stub
+    Colour photon;  // the disc of the photon that has passed it
+    SpriteBuilds spriteIn, spriteOut;
+    bool drawnInEveryPass;   // drawn as switched in at every pass it is in, not only the first
+    bool turnClearsCounters; // turning it clears the counters in its own angle update
+};
+
+inline constexpr Stage STAGES[4] = {
+    {},
+    {.label = "PO",
+     .statusOn = "Polarisator PO: Ein ",
+     .statusOff = "Polarisator PO: Aus ",
+     .angleSlider = "cmd1w",
+     .switchSlider = "cmd1s",
+     .angleCaption = "&Winkel1",
+     .switchCaption = "&Schalter1",
+     .column = 0,
+     .centre = {0, 0},
+     .bar = {0, 0},
+     .exit = {41, 11},
+     .exitEnd = {71, 21},
+     .photon = YELLOW,
+     .spriteIn = {.always = true, .whenTurned = false},
+     .spriteOut = {.always = false, .whenTurned = true},
+     .drawnInEveryPass = false,
+     .turnClearsCounters = false},
+    {.label = "AN",
+     .statusOn = "Analysator AN: Ein ",
+     .statusOff = "Analysator AN: Aus ",
+     .angleSlider = "cmd2w",
+     .switchSlider = "cmd2s",
+     .angleCaption = "&Winkel2",
+     .switchCaption = "&Schalter2",
+     .column = 358,
+     .centre = {350, 99},
+     .bar = {350, 100},
+     .exit = {391, 112},
+     .exitEnd = {422, 121},
+     .photon = BLUE,
+     .spriteIn = {.always = true, .whenTurned = true},
+     .spriteOut = {.always = true, .whenTurned = true},
+     .drawnInEveryPass = false,
+     .turnClearsCounters = false},
+    {.label = " T",
+     .statusOn = "Tester T: Ein ",
+     .statusOff = "Tester T: Aus ",
+     .angleSlider = "cmd3w",
+     .switchSlider = "cmd3s",
+     .angleCaption = "&Winkel3",
+     .switchCaption = "&Schalter3",
+     .column = 708,
+     .centre = {700, 198},
+     .bar = {700, 200},
+     .exit = {741, 210},
+     .exitEnd = {771, 219},
+     .photon = RED,
+     .spriteIn = {.always = true, .whenTurned = true},
+     .spriteOut = {.always = false, .whenTurned = true},
+     .drawnInEveryPass = true,
+     .turnClearsCounters = true},
+};
+
 // One polarizer with its panel state.
 struct Polarizer {
     bool isOn = false;
@@ -116,8 +205,7 @@ public:
     static constexpr int RING_POINTS = 41;
     double benchX = 0;
     double benchY = 0;
-    double anColumn = 0; // column offsets of AN and T in the control panel
-    double tColumn = 0;
+    std::array<double, 4> panelColumn{}; // x offsets of the control panel's columns
     double ringRadius = 0;
     double projection = 30;
     std::array<PixelRect, 4> angleSliderRect{};
@@ -175,6 +263,14 @@ public:
     void readSwitches();
     void checkChanges();
     void handlePolarizers();
+    // Where a pass draws a stage's direction bar, and its panel column.
+    struct StagePlace {
+        double barX = 0, barY = 0, column = 0;
+    };
+    // The per-pass work of polarizer k, ending with its status label.
+    void updateStage(int k, const StagePlace& place);
+    // Experiment 4 hides PO's direction: no slider, no angle text.
+    bool angleHidden(int k) const { return k == PO && experimentMode == 4; }
     void updatePolarizer(int k, double x, double y, double on);
     void holdPhase();
     void drawAngleText(int k, double x);

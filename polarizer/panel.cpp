@@ -1,7 +1,7 @@
 // The control panel: six sliders, control sets, the per-pass polarizer work, the hold phase.
 //
-// Each polarizer k has a switch slider "cmd<k>s" (0 out, 1 in) and an angle slider
-// "cmd<k>w" (0 to 360 degrees). The loop polls them once per pass; no control events are used.
+// Each polarizer k has a switch slider (0 out, 1 in) and an angle slider (0 to 360 degrees),
+// named in STAGES. The loop polls them once per pass; no control events are used.
 #include "lumetra.h"
 
 #include <cmath>
@@ -12,14 +12,6 @@ namespace {
 
 // While the right button holds the run, the hold phase looks at the buttons this often.
 constexpr int HOLD_POLL_MS = 20;
-
-std::string angleSlider(int k) { return "cmd" + std::to_string(k) + "w"; }
-std::string switchSlider(int k) { return "cmd" + std::to_string(k) + "s"; }
-
-const char* const STATUS_ON[] = {"", "Polarisator PO: Ein ", "Analysator AN: Ein ",
-                                 "Tester T: Ein "};
-const char* const STATUS_OFF[] = {"", "Polarisator PO: Aus ", "Analysator AN: Aus ",
-                                  "Tester T: Aus "};
 
 // One slider of a control set.
 struct SliderSetting {
@@ -75,8 +67,8 @@ void Lumetra::createSliders() {
     // tick style and tick spacing: ticks below the track, every 30 degrees. An angle slider
     // starts disabled: the control set, or the first angle update that finds its polarizer
     // in, enables it, so none can be turned before the set-up is done.
-    auto at = [](const std::string& name, const std::string& caption, const PixelRect& r,
-                 int maximum, int tickSpacing, bool enabled) {
+    auto at = [](const char* name, const char* caption, const PixelRect& r, int maximum,
+                 int tickSpacing, bool enabled) {
         SliderSpec s{name,
                      caption,
                      static_cast<int>(std::lround(r.x)),
@@ -90,11 +82,11 @@ void Lumetra::createSliders() {
     };
     PanelSliders sliders;
     for (int k = PO; k <= T; ++k) {
-        const std::string digit = std::to_string(k);
+        const Stage& stage = STAGES[k];
         sliders[panelIndex(k, ANGLE)] =
-            at(angleSlider(k), "&Winkel" + digit, angleSliderRect[k], 360, 30, false);
+            at(stage.angleSlider, stage.angleCaption, angleSliderRect[k], 360, 30, false);
         sliders[panelIndex(k, SWITCH)] =
-            at(switchSlider(k), "&Schalter" + digit, switchSliderRect[k], 1, 1, true);
+            at(stage.switchSlider, stage.switchCaption, switchSliderRect[k], 1, 1, true);
     }
     applyControlSet(experimentMode, sliders);
     // The extra argument-less operation after creation (on cmd1w and the switches) is read as
@@ -122,7 +114,7 @@ void Lumetra::applyControlSet(int mode, PanelSliders& sliders) {
 
 void Lumetra::readSwitches() {
     for (int k = PO; k <= T; ++k) pol[k].isOnPrev = pol[k].isOn;
-    for (int k = PO; k <= T; ++k) pol[k].isOn = platform.sliderValue(switchSlider(k)) == 1;
+    for (int k = PO; k <= T; ++k) pol[k].isOn = platform.sliderValue(STAGES[k].switchSlider) == 1;
 }
 
 void Lumetra::checkChanges() {
@@ -136,150 +128,93 @@ void Lumetra::checkChanges() {
 }
 
 void Lumetra::handlePolarizers() {
-    const double x[4] = {0, benchX, benchX + shell.gridX(350), benchX + shell.gridX(700)};
-    const double y[4] = {0, benchY, benchY + shell.gridY(100), benchY + shell.gridY(200)};
-    const double column[4] = {0, 0, static_cast<double>(shell.gridX(358)),
-                              static_cast<double>(shell.gridX(708))};
-    auto drawStatus = [&](int k) {
-        platform.setColour(BLACK);
-        platform.setTextBackground(LIGHT_BLUE);
-        platform.text(shell.gridX(62) + shell.gridX(60) + shell.gridX(10) + column[k],
-                      shell.gridY(20) + shell.gridY(8), pol[k].statusText);
-    };
+    // The places of the pass are taken before any stage's update lets a menu command run,
+    // which may set the laboratory up again, even at another window size.
+    std::array<StagePlace, 4> places;
+    for (int k = PO; k <= T; ++k)
+        places[k] = {benchX + shell.gridX(STAGES[k].bar.x), benchY + shell.gridY(STAGES[k].bar.y),
+                     static_cast<double>(shell.gridX(STAGES[k].column))};
+    for (int k = PO; k <= T; ++k) updateStage(k, places[k]);
+}
 
-    Polarizer& po = pol[PO];
-    if (po.isOn) {
-        po.statusText = STATUS_ON[PO];
-        if (experimentMode != 4) platform.setSliderVisible(angleSlider(PO), true);
-        po.outShown = 0;
-        if (po.inShown == 0) {
-            po.inShown = 1;
-            drawPolarizer(PO, YELLOW);
-            if (photonPicture == 1) speculationBox();
-        }
+void Lumetra::updateStage(int k, const StagePlace& place) {
+    Polarizer& p = pol[k];
+    const Stage& stage = STAGES[k];
+    const double x = place.barX;
+    const double y = place.barY;
+    if (p.isOn) {
+        p.statusText = stage.statusOn;
+        if (!angleHidden(k)) platform.setSliderVisible(stage.angleSlider, true);
+        p.outShown = 0;
+        const bool firstPassIn = p.inShown == 0;
+        p.inShown = 1;
+        if (firstPassIn || stage.drawnInEveryPass) drawPolarizer(k, YELLOW);
+        if (firstPassIn && k == PO && photonPicture == 1) speculationBox();
     } else {
-        po.statusText = STATUS_OFF[PO];
-        platform.setSliderVisible(angleSlider(PO), false);
-        po.inShown = 0;
-        platform.seedFromClock();
-        po.anglePrev = po.angle;
-        po.angle = platform.random() * 6.28;
-        if (photonPicture == 1)
-            makePhotonSprite(PO, shell.gridX(20), shell.gridX(10), projection, po.angle);
-        updatePolarizer(PO, x[PO], y[PO], 0);
-        if (po.outShown == 0) {
-            po.outShown = 1;
-            drawPolarizer(PO, LIGHT_BLUE);
+        p.statusText = stage.statusOff;
+        platform.setSliderVisible(stage.angleSlider, false);
+        p.inShown = 0;
+        // Out of the beam, PO lets the unpolarized light through: the photon picture shows
+        // a fresh random direction after it in every pass.
+        if (k == PO) {
+            platform.seedFromClock();
+            p.anglePrev = p.angle;
+            p.angle = platform.random() * 6.28;
+            if (photonPicture == 1)
+                makePhotonSprite(PO, shell.gridX(20), shell.gridX(10), projection, p.angle);
+            updatePolarizer(PO, x, y, 0);
         }
-        const PixelRect& r = angleSliderRect[PO];
-        platform.setColour(LIGHT_BLUE);
-        platform.filledRectangle(r.x, r.y, r.x + r.width, r.y + r.height);
-    }
-    updatePolarizer(PO, x[PO], y[PO], pol[PO].isOn ? -1 : 0);
-    drawStatus(PO);
-
-    // AN's and T's hidden angle sliders are not painted over as PO's is: nothing has been
-    // drawn on their places since the set-up filled the window.
-    Polarizer& an = pol[AN];
-    if (an.isOn) {
-        an.statusText = STATUS_ON[AN];
-        platform.setSliderVisible(angleSlider(AN), true);
-        if (an.inShown == 0) {
-            an.inShown = 1;
-            an.outShown = 0;
-            drawPolarizer(AN, YELLOW);
+        if (p.outShown == 0) {
+            p.outShown = 1;
+            drawPolarizer(k, LIGHT_BLUE);
         }
-    } else {
-        an.statusText = STATUS_OFF[AN];
-        platform.setSliderVisible(angleSlider(AN), false);
-        if (an.outShown == 0) {
-            an.outShown = 1;
-            an.inShown = 0;
-            drawPolarizer(AN, LIGHT_BLUE);
+        // AN's and T's hidden angle sliders are not painted over as PO's is: nothing has been
+        // drawn on their places since the set-up filled the window.
+        if (k == PO) {
+            const PixelRect& r = angleSliderRect[PO];
+            platform.setColour(LIGHT_BLUE);
+            platform.filledRectangle(r.x, r.y, r.x + r.width, r.y + r.height);
         }
     }
-    updatePolarizer(AN, x[AN], y[AN], pol[AN].isOn ? -1 : 0);
-    drawStatus(AN);
-
-    Polarizer& t = pol[T];
-    if (t.isOn) {
-        t.statusText = STATUS_ON[T];
-        platform.setSliderVisible(angleSlider(T), true);
-        if (t.inShown == 0) {
-            t.inShown = 1;
-            t.outShown = 0;
-        }
-        drawPolarizer(T, YELLOW);
-    } else {
-        t.statusText = STATUS_OFF[T];
-        platform.setSliderVisible(angleSlider(T), false);
-        if (t.outShown == 0) {
-            t.outShown = 1;
-            t.inShown = 0;
-            drawPolarizer(T, LIGHT_BLUE);
-        }
-    }
-    updatePolarizer(T, x[T], y[T], pol[T].isOn ? -1 : 0);
-    drawStatus(T);
+    updatePolarizer(k, x, y, p.isOn ? -1 : 0);
+    platform.setColour(BLACK);
+    platform.setTextBackground(LIGHT_BLUE);
+    platform.text(shell.gridX(62) + shell.gridX(60) + shell.gridX(10) + place.column,
+                  shell.gridY(20) + shell.gridY(8), p.statusText);
 }
 
 void Lumetra::updatePolarizer(int k, double x, double y, double on) {
+    Polarizer& p = pol[k];
+    const Stage& stage = STAGES[k];
     // For AN and T the extra slider operation comes here (read as a repaint, which our
     // sliders do themselves), then the angle slider is enabled.
-    if (k != PO) platform.setSliderEnabled(angleSlider(k), true);
+    if (k != PO) platform.setSliderEnabled(stage.angleSlider, true);
     platform.processEvents(); // a menu selection can run here
 
     // A selection handled just now may have re-created the sliders; the update goes on with
     // the polarizer state as it stands.
-    Polarizer& p = pol[k];
     const bool in = p.isOn;
+    if (in) {
+        p.anglePrev = p.angle;
+        platform.setSliderEnabled(stage.angleSlider, true);
+        p.angleDeg = platform.sliderValue(stage.angleSlider);
+        p.angle = degreesToAngle(p.angleDeg);
+    } else if (k != PO) {
+        // Out of the beam, a stage passes on the direction of the one before it; PO's was
+        // drawn at random by its per-pass work.
+        p.anglePrev = p.angle;
+        p.angle = pol[k - 1].angle;
+        p.angleDeg = pol[k - 1].angleDeg;
+    }
+    const bool turned = p.anglePrev != p.angle;
     const auto rebuildSprite = [&] {
         if (photonPicture == 1)
             makePhotonSprite(k, shell.gridX(20), shell.gridX(10), projection, p.angle);
     };
-    bool redraw = false;
-    if (k == PO) {
-        if (in) {
-            p.anglePrev = p.angle;
-            platform.setSliderEnabled(angleSlider(PO), true);
-            p.angleDeg = platform.sliderValue(angleSlider(PO));
-            p.angle = degreesToAngle(p.angleDeg);
-            redraw = true;
-        } else if (p.anglePrev != p.angle) {
-            redraw = true;
-        }
-        if (redraw) rebuildSprite();
-    } else if (k == AN) {
-        p.anglePrev = p.angle;
-        if (in) {
-            platform.setSliderEnabled(angleSlider(AN), true);
-            p.angleDeg = platform.sliderValue(angleSlider(AN));
-            p.angle = degreesToAngle(p.angleDeg);
-        } else {
-            p.angle = pol[PO].angle;
-            p.angleDeg = pol[PO].angleDeg;
-        }
-        rebuildSprite();
-        redraw = p.anglePrev != p.angle;
-        if (redraw) rebuildSprite();
-    } else {
-        p.anglePrev = p.angle;
-        if (in) {
-            platform.setSliderEnabled(angleSlider(T), true);
-            p.angleDeg = platform.sliderValue(angleSlider(T));
-            p.angle = degreesToAngle(p.angleDeg);
-            rebuildSprite();
-            if (p.anglePrev != p.angle) {
-                redraw = true;
-                resetCounters();
-            }
-        } else {
-            p.angle = pol[AN].angle;
-            p.angleDeg = pol[AN].angleDeg;
-            redraw = p.anglePrev != p.angle;
-        }
-        if (redraw) rebuildSprite();
-    }
+    const SpriteBuilds builds = in ? stage.spriteIn : stage.spriteOut;
+    if (builds.always) rebuildSprite();
+    if (in && turned && stage.turnClearsCounters) resetCounters();
+    if (builds.whenTurned && turned) rebuildSprite();
     // The steps above build no sprite for a stage whose direction stayed as it was, so a
     // sprite could keep the size of an earlier window, or a direction from before the photon
     // picture was switched on; such a sprite is built again.
@@ -293,7 +228,7 @@ void Lumetra::updatePolarizer(int k, double x, double y, double on) {
         drawDirectionLine(x, y, inner, outer, projection, p.anglePrev, 5, 0, LIGHT_BLUE);
     platform.setColour(BLACK);
     platform.setTextBackground(LIGHT_BLUE);
-    if (!(k == PO && experimentMode == 4)) drawAngleText(k, x);
+    if (!angleHidden(k)) drawAngleText(k, x);
     drawDirectionLine(x, y, inner, outer, projection, p.angle, 5, 1, RED);
     redrawPolarizerFrame(k);
     platform.circle(shell.gridX(40), shell.gridY(308), shell.gridY(30));

@@ -50,8 +50,8 @@ TEST(Drawing, BenchValuesScaleEachTermOnItsOwn) {
         EXPECT_EQ(d.lab.polY[AN], d.gy(335) + d.gy(99));
         EXPECT_EQ(d.lab.polX[T], d.gx(132) + d.gx(700));
         EXPECT_EQ(d.lab.polY[T], d.gy(335) + d.gy(198));
-        EXPECT_EQ(d.lab.anColumn, d.gx(358));
-        EXPECT_EQ(d.lab.tColumn, d.gx(708));
+        EXPECT_EQ(d.lab.panelColumn[AN], d.gx(358));
+        EXPECT_EQ(d.lab.panelColumn[T], d.gx(708));
         EXPECT_EQ(d.lab.ringRadius, d.gy(100));
         EXPECT_EQ(d.lab.angleSliderRect[AN].x, d.gx(358) + d.gx(62));
         EXPECT_EQ(d.lab.angleSliderRect[AN].y, d.gy(104));
@@ -176,7 +176,7 @@ TEST(Drawing, SwitchingOutRemovesTheDirectionBarAndTheAngleText) {
                 PointF outer = d.lab.lastOuterEnd;
                 EXPECT_EQ(d.at(mid.x, mid.y), RED) << b.k;
                 // Something standing where the panel writes the angle text.
-                double column = b.k == PO ? 0 : b.k == AN ? d.lab.anColumn : d.lab.tColumn;
+                double column = d.lab.panelColumn[b.k];
                 double left = column + d.gx(62);
                 d.fake.setColour(WHITE);
                 d.fake.filledRectangle(left, d.gy(20) + 45, left + d.gx(60), d.gy(60) + 45);
