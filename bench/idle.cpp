@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int seconds = argc > 1 ? std::stoi(argv[1]) : 3;
     lab::QtPlatform platform(LAB_ASSET_DIR);
+    platform.setClientSize(1024, 719); // the window of the polarizer laboratory
     platform.setWindowTitle("IDLE");
     platform.openWindow();
     platform.setColour(0xFF0000);

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
     double seconds = argc > 1 ? std::stod(argv[1]) : 8;
 
     lab::QtPlatform platform(LAB_ASSET_DIR);
+    platform.setClientSize(lab::Lumetra::description().clientWidth,
+                           lab::Lumetra::description().clientHeight);
     lab::Lumetra lab(platform);
     platform.setWindowTitle("LUMETRA");
     platform.openWindow();

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int repetitions = argc > 1 ? std::stoi(argv[1]) : 20;
     lab::QtPlatform platform(LAB_ASSET_DIR);
+    platform.setClientSize(1024, 719); // the window of the polarizer laboratory
     platform.setWindowTitle("PAUSE");
     platform.openWindow();
     platform.wait(200);

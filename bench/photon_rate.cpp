@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     int photons = argc > 1 ? std::stoi(argv[1]) : 150;
 
     lab::QtPlatform platform(LAB_ASSET_DIR);
+    platform.setClientSize(lab::Lumetra::description().clientWidth,
+                           lab::Lumetra::description().clientHeight);
     lab::Lumetra lab(platform);
     platform.setWindowTitle("LUMETRA");
     platform.openWindow();

@@ -80,6 +80,7 @@ public:
     std::function<void()> onProcessEvents;
 
     void setWindowTitle(const std::string&) override {}
+    void setClientSize(int, int) override {}
     void openWindow() override {}
     void closeWindow() override {}
     void activateWindow() override {}

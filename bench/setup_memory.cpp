@@ -40,7 +40,7 @@ long residentKb() {
 // (the panel draws the polarizers, their angle texts and status labels), then the events.
 void setUpAndRun(lab::Lumetra& lab, lab::QtPlatform& platform) {
     int item = lab::lumetra_menu::RESET;
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     for (int pass = 0; pass < 2; ++pass) {
         lab.readSwitches();
         lab.checkChanges();
@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     bool resize = argc > 2 && std::string(argv[2]) == "resizes";
 
     lab::QtPlatform platform(LAB_ASSET_DIR);
+    platform.setClientSize(lab::Lumetra::description().clientWidth,
+                           lab::Lumetra::description().clientHeight);
     lab::Lumetra lab(platform);
     platform.setWindowTitle("LUMETRA");
     platform.openWindow();

@@ -23,6 +23,7 @@ protected:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     lab::QtPlatform platform(LAB_ASSET_DIR);
+    platform.setClientSize(1024, 719); // the window of the polarizer laboratory
     PaintSeen paint;
     platform.canvasWidget()->installEventFilter(&paint);
 

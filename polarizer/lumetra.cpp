@@ -1,50 +1,22 @@
 #include "lumetra.h"
 
 #include "alerts.h"
-#include "menu.h"
 
 namespace lab {
 
-namespace {
+Lumetra::Lumetra(Platform& p) : shell(p, description(), *this), platform(p) {}
 
-const std::string WINDOW_TITLE = "LUMETRA  -  PHOTONEN BEI POLARISATOREN";
-constexpr size_t WINDOW_TITLE_WIDTH = 64;
-
-std::string padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-} // namespace
-
-Lumetra::Lumetra(Platform& p) : shell(p, Program::Lumetra), platform(p) {
-    platform.setMenuHandler([this](int item) { Win_0_MenuEvent(item); });
-}
-
-void Lumetra::run() {
-    startUp();
-    if (!shell.quitRequested()) mainLoop();
-    shutDown();
-}
-
-void Lumetra::startUp() {
-    // The tables (menuTexts, the bench arrays) exist with the object.
-    shell.initLayout();
+// The tables (menuTexts, the bench arrays) exist with the object.
+void Lumetra::setStartValues() {
     tempo = 5.0;
     photonPicture = 1;
     platform.setFontSize(shell.gridY(12));
     shell.initLayout();
-    platform.setWindowTitle(padded(WINDOW_TITLE, WINDOW_TITLE_WIDTH));
-    platform.openWindow();
-    platform.clearWindow();
-    shell.buildMenu(LUMETRA_MENU_DATA);
-    platform.setBackground(LIGHT_BLUE);
+}
 
-    shell.titleScreen();
-    if (shell.quitRequested()) return;
-    shell.alertText = STARTUP_NOTICE;
-    shell.noticeBox();
-
+// The start picture and the Info page, each waiting for the user, then the laboratory's
+// light-blue ground and the photon sprites.
+void Lumetra::showStartPictures() {
     shell.loadInto(shell.startPicture, "lumetra1.gif");
     double w = platform.clientWidth();
     double h = platform.clientHeight();
@@ -68,39 +40,19 @@ void Lumetra::startUp() {
     prepareSprites();
 }
 
-void Lumetra::mainLoop() {
-    for (;;) {
-        platform.processEvents();
-        if (shell.quitRequested()) break;
-        labLoop();
-        if (shell.quitRequested()) break;
-    }
-}
-
-void Lumetra::shutDown() {
-    shell.releasePictures();
-    platform.closeWindow();
-}
-
-void Lumetra::Win_0_MenuEvent(int& item) {
-    using namespace lumetra_menu;
-    // A program that is to end carries out no more selections: one queued behind "&Quit"
-    // would set up an experiment and keep the window open for its pauses.
-    if (shell.quitRequested()) return;
-    platform.seedFromClock();
-    ++shell.menuEventCount;
+// Every command ends the blinking and the flights that look at the interrupt flag.
+bool Lumetra::admitCommand(int) {
     interruptFlag = 0;
+    return true;
+}
+
+void Lumetra::menuItem(int item) {
+    using namespace lumetra_menu;
     switch (item) {
-    case QUIT:
-        shell.quitMark = "*";
-        break;
     case INFO:
         showInfo();
         shell.waitForUser();
         platform.clearWindow();
-        break;
-    case AUTHOR:
-        shell.showAuthor();
         break;
     case RESET:
         platform.clearWindow();

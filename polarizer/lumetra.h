@@ -4,10 +4,13 @@
 // One `Lumetra` object holds the whole laboratory: the bench and its photon-passage rule
 // (bench.cpp), the apparatus drawing (drawing.cpp), the photon animation (animation.cpp),
 // the control panel (panel.cpp), the laboratory loop and the function items (driver.cpp),
-// the guided experiments (experiments.cpp), the text pages (texts.cpp), and the start-up,
-// main loop and menu dispatch (lumetra.cpp). Polarizers are numbered 1 = PO, 2 = AN, 3 = T.
+// the guided experiments (experiments.cpp), the text pages (texts.cpp), what it hands the
+// shell (description.cpp: window, grid, menus, title screen) and its steps of the start-up
+// and its menu entries (lumetra.cpp). Polarizers are numbered 1 = PO, 2 = AN, 3 = T.
 #pragma once
 
+#include "laboratory.h"
+#include "menu.h"
 #include "shell.h"
 
 #include <array>
@@ -21,9 +24,9 @@ inline constexpr Colour ORANGE = 0x00B4FF; // the source disc
 // Item numbers of the menu entries, as the dispatcher tests them.
 namespace lumetra_menu {
 enum Item : int {
-    QUIT = 1,
-    INFO = 3,
-    AUTHOR = 4,
+    QUIT = DESK_QUIT,
+    INFO = DESK_INFO,
+    AUTHOR = DESK_AUTHOR,
     EXP1 = 7,
     EXP2 = 8,
     EXP3 = 9,
@@ -167,14 +170,22 @@ struct PixelRect {
     double x = 0, y = 0, width = 0, height = 0;
 };
 
-class Lumetra {
+class Lumetra : public Laboratory {
 public:
     explicit Lumetra(Platform& platform);
 
+    // Window, grid, menus and title screen of the laboratory.
+    static const LabDescription& description();
+
     // Start-up sequence, main loop and shutdown of the program.
-    void run();
-    // The menu handler; item is the entry's index in menuTexts.
-    void Win_0_MenuEvent(int& item);
+    void run() { shell.run(); }
+
+    // --- the laboratory's steps of the shell's start-up, main loop and menu handler -----------
+    void setStartValues() override;
+    void showStartPictures() override;
+    void mainLoopPass() override { labLoop(); }
+    bool admitCommand(int item) override;
+    void menuItem(int item) override;
 
     Shell shell;
     Platform& platform;
@@ -307,11 +318,6 @@ public:
     int showTheoryIndeterminacy();
     int showTheoryComplementarity();
     int showTheoryReproducibility();
-
-private:
-    void startUp();
-    void mainLoop();
-    void shutDown();
 };
 
 } // namespace lab

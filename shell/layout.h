@@ -15,7 +15,4 @@ struct Grid {
     int height;
 };
 
-inline constexpr Grid LUMETRA_GRID{1024, 719};
-inline constexpr Grid SPLITLAB_GRID{320, 200};
-
 } // namespace lab

@@ -1,4 +1,5 @@
-// Menu data of both programs and its reading into the list the menu bar is built from.
+// The menu data's reading into the list the menu bar is built from, and the DESK menu that
+// the shell puts before every laboratory's menus.
 #pragma once
 
 #include <string>
@@ -6,10 +7,14 @@
 
 namespace lab {
 
-// The menu definitions as written: "TITLE |" opens a menu, "*" closes it and is followed by
-// one empty string, "ende" ends the list.
-extern const std::vector<std::string> LUMETRA_MENU_DATA;
-extern const std::vector<std::string> SPLITLAB_MENU_DATA;
+// "TITLE |" opens a menu, "*" closes it and is followed by one empty string.
+extern const std::vector<std::string> DESK_MENU_DATA;
+
+// The item numbers of the DESK entries. The shell carries out Quit and Autor itself; Info is
+// the laboratory's.
+inline constexpr int DESK_QUIT = 1;
+inline constexpr int DESK_INFO = 3;
+inline constexpr int DESK_AUTHOR = 4;
 
 inline constexpr int MENU_TEXT_SLOTS = 81; // menuTexts 0..80
 

@@ -61,7 +61,10 @@ public:
 
     // --- window ---------------------------------------------------------------------------
     virtual void setWindowTitle(const std::string& title) = 0;
-    virtual void openWindow() = 0; // window number 0, default position and size
+    // The size of the client area that the window opens with (the user may change it later);
+    // the program asks for it before it reads the client size.
+    virtual void setClientSize(int width, int height) = 0;
+    virtual void openWindow() = 0; // window number 0, at the platform's default position
     virtual void closeWindow() = 0;
     virtual void activateWindow() = 0;
     virtual void setBackground(Colour colour) = 0;

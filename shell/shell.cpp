@@ -1,5 +1,6 @@
 #include "shell.h"
 
+#include "alerts.h"
 #include "menu.h"
 
 namespace lab {
@@ -7,23 +8,123 @@ namespace lab {
 namespace {
 // Longest sleep of a wait for the user between two looks at the input.
 constexpr int USER_WAIT_SLICE_MS = 50;
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
 } // namespace
 
-Shell::Shell(Platform& platform, Program program)
-    : menuTexts(MENU_TEXT_SLOTS), platform_(platform), program_(program),
-      grid_(program == Program::Lumetra ? LUMETRA_GRID : SPLITLAB_GRID) {}
+Shell::Shell(Platform& platform, const LabDescription& description, Laboratory& laboratory)
+    : menuTexts(MENU_TEXT_SLOTS), platform_(platform), description_(description),
+      laboratory_(laboratory) {
+    platform_.setMenuHandler([this](int item) { Win_0_MenuEvent(item); });
+}
+
+void Shell::run() {
+    startUp();
+    if (!quitRequested()) mainLoop();
+    shutDown();
+}
+
+void Shell::startUp() {
+    // The tables exist with the shell and the laboratory. The window gets its size before
+    // anything reads it.
+    platform_.setClientSize(description_.clientWidth, description_.clientHeight);
+    initLayout();
+    laboratory_.setStartValues();
+    platform_.setWindowTitle(padded(description_.windowTitle, description_.windowTitleWidth));
+    platform_.openWindow();
+    platform_.clearWindow();
+    buildMenu();
+    platform_.setBackground(description_.background);
+
+    titleScreen();
+    if (quitRequested()) return;
+    alertText = STARTUP_NOTICE;
+    noticeBox();
+    laboratory_.showStartPictures();
+}
+
+void Shell::mainLoop() {
+    for (;;) {
+        platform_.processEvents();
+        if (quitRequested()) break;
+        laboratory_.mainLoopPass();
+        if (quitRequested()) break;
+    }
+}
+
+void Shell::shutDown() {
+    laboratory_.releasePictures();
+    releasePictures();
+    platform_.closeWindow();
+}
 
 void Shell::initLayout() {
     storedClientWidth = platform_.clientWidth();
     storedClientHeight = platform_.clientHeight();
-    promptRowFactor = static_cast<double>(storedClientHeight) / grid_.height;
+    promptRowFactor = static_cast<double>(storedClientHeight) / grid().height;
 }
 
-void Shell::buildMenu(const std::vector<std::string>& menuData) {
+double Shell::pixelsX(const Extent& e) const {
+    double pixels = e.ofClient * platform_.clientWidth();
+    for (std::size_t i = 0; i < e.count; ++i) pixels += gridX(e.terms[i]);
+    return pixels;
+}
+
+double Shell::pixelsY(const Extent& e) const {
+    double pixels = e.ofClient * platform_.clientHeight();
+    for (std::size_t i = 0; i < e.count; ++i) pixels += gridY(e.terms[i]);
+    return pixels;
+}
+
+double Shell::fontSize(const FontSizeRule& rule) const {
+    switch (rule.basis) {
+    case FontSizeRule::Basis::GRID_HEIGHT:
+        return gridY(rule.value);
+    case FontSizeRule::Basis::CLIENT_WIDTH: {
+        const double W = platform_.clientWidth();
+        return W * rule.value / FontSizeRule::CLIENT_WIDTH_PARTS;
+    }
+    case FontSizeRule::Basis::FIXED:
+        break;
+    }
+    return rule.value;
+}
+
+void Shell::buildMenu() {
+    std::vector<std::string> menuData = DESK_MENU_DATA;
+    menuData.insert(menuData.end(), description_.menuData.begin(), description_.menuData.end());
     menuTexts = readMenuData(menuData);
     platform_.installMenu(menuTexts);
     platform_.clearWindow();
     platform_.activateWindow();
+}
+
+// The laboratory's steps come between the shell's in the order a running experiment relies
+// on: the bookkeeping that ends a run must be done before the command itself runs. A program
+// that is to end carries out no more selections: one queued behind "&Quit" would start an
+// experiment and keep the window open for its pauses.
+void Shell::Win_0_MenuEvent(int& item) {
+    if (quitRequested()) return;
+    laboratory_.prepareForCommand(item);
+    platform_.seedFromClock();
+    laboratory_.noteCommand(item);
+    ++menuEventCount;
+    if (!laboratory_.admitCommand(item)) return;
+    switch (item) {
+    case DESK_QUIT:
+        quitMark = "*";
+        break;
+    case DESK_AUTHOR:
+        showAuthor();
+        break;
+    default:
+        laboratory_.menuItem(item);
+        break;
+    }
 }
 
 void Shell::waitForUser() {

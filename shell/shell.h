@@ -1,7 +1,10 @@
-// The application shell both laboratories share: layout grid, shell variables, menu bar,
-// waiting for the user, message boxes, title screen and the pictures the shell owns.
+// The application shell both laboratories share: layout grid, shell variables, start-up,
+// main loop, menu bar and handler, waiting for the user, message boxes, title screen and the
+// pictures the shell owns. What differs between the laboratories comes from the description
+// and the interface each hands it (laboratory.h).
 #pragma once
 
+#include "laboratory.h"
 #include "layout.h"
 #include "palette.h"
 #include "platform.h"
@@ -12,24 +15,35 @@
 
 namespace lab {
 
-enum class Program { Lumetra, Splitlab };
-
 class Shell {
 public:
-    Shell(Platform& platform, Program program);
+    // Becomes the platform's menu handler. The description and the laboratory must outlive
+    // the shell.
+    Shell(Platform& platform, const LabDescription& description, Laboratory& laboratory);
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
 
     Platform& platform() { return platform_; }
-    Program program() const { return program_; }
-    Grid grid() const { return grid_; }
+    const LabDescription& description() const { return description_; }
+    Grid grid() const { return description_.grid; }
+
+    // Start-up sequence, main loop and shutdown of the program.
+    void run();
 
     // Layout grid: read the current client size at every call.
-    int gridX(int v) const { return gridScale(v, platform_.clientWidth(), grid_.width); }
-    int gridY(int v) const { return gridScale(v, platform_.clientHeight(), grid_.height); }
+    int gridX(int v) const { return gridScale(v, platform_.clientWidth(), grid().width); }
+    int gridY(int v) const { return gridScale(v, platform_.clientHeight(), grid().height); }
     void initLayout();
+    // An extent of the description in pixels, at the current client size.
+    double pixelsX(const Extent& e) const;
+    double pixelsY(const Extent& e) const;
+    double fontSize(const FontSizeRule& rule) const;
 
-    // Reads the menu data into menuTexts and installs the menu bar; clears and activates
-    // the window.
-    void buildMenu(const std::vector<std::string>& menuData);
+    // Reads the shell's DESK menu and the laboratory's menus into menuTexts and installs the
+    // menu bar; clears and activates the window.
+    void buildMenu();
+    // The menu handler; item is the entry's index in menuTexts.
+    void Win_0_MenuEvent(int& item);
 
     // Quit chosen, or the window asked to close: every long loop ends on this.
     bool quitRequested() const { return quitMark == "*" || platform_.closeRequested(); }
@@ -66,12 +80,14 @@ public:
     std::int16_t menuEventCount = 0;
 
 private:
-    void titleScreenLumetra();
-    void titleScreenSplitlab();
+    void startUp();
+    void mainLoop();
+    void shutDown();
+    void drawCorners(const Corners& c, bool filled);
 
     Platform& platform_;
-    Program program_;
-    Grid grid_;
+    const LabDescription& description_;
+    Laboratory& laboratory_;
 };
 
 } // namespace lab

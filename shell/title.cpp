@@ -3,7 +3,9 @@
 #include "author.h"
 #include "shell.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lab {
 
@@ -11,113 +13,62 @@ int promptRow(double promptRowFactor, int row) {
     return static_cast<int>(std::lround(promptRowFactor * row / 3));
 }
 
-void Shell::titleScreen() {
-    if (program_ == Program::Lumetra)
-        titleScreenLumetra();
+void Shell::drawCorners(const Corners& c, bool filled) {
+    const double x1 = pixelsX(c.x1), y1 = pixelsY(c.y1), x2 = pixelsX(c.x2), y2 = pixelsY(c.y2);
+    if (filled)
+        platform_.filledRectangle(x1, y1, x2, y2);
     else
-        titleScreenSplitlab();
+        platform_.rectangle(x1, y1, x2, y2);
 }
 
-// Two portraits side by side: the subject in blue over the left one, the author's lines
-// in dark navy over the right one. The pictures are found in the program's folder, which
-// is where the platform loads from.
-void Shell::titleScreenLumetra() {
+// The portraits are found in the program's folder, which is where the platform loads from.
+void Shell::titleScreen() {
     Platform& p = platform_;
-    const double W = p.clientWidth();
-    const double H = p.clientHeight();
+    const TitleScreen& title = description_.title;
 
     p.setColour(BLUE);
     p.setTextBackground(WHITE);
     p.clearWindow();
     p.setColour(WHITE);
     p.setFontName(TITLE_FONT);
-    p.setFontSize(gridY(30));
+    p.setFontSize(fontSize(title.subjectSize));
 
-    const double PW = W / 2 - gridX(28);
-    const double PH = H - gridY(28);
-
-    loadInto(portrait1, "forscher1.bmp");
-    loadInto(portrait2, "forscher2.jpg");
-
+    PictureId* slots[] = {&portrait1, &portrait2};
+    const std::size_t portraits = std::min(title.portraits.size(), std::size(slots));
+    for (std::size_t i = 0; i < portraits; ++i) loadInto(*slots[i], title.portraits[i].fileName);
     p.setColour(BLACK);
-    p.drawPicture(portrait1, gridX(14), gridY(14), PW, PH);
-    p.rectangle(gridX(14), gridY(14), W / 2 - gridX(14), PH + gridY(14));
-    p.drawPicture(portrait2, W / 2 + gridX(14), gridY(14), PW, PH);
-    p.rectangle(W / 2 + gridX(14), gridY(14), W - gridX(14), PH + gridY(14));
+    for (std::size_t i = 0; i < portraits; ++i) {
+        const Portrait& portrait = title.portraits[i];
+        p.drawPicture(*slots[i], pixelsX(portrait.x), pixelsY(portrait.y), pixelsX(portrait.width),
+                      pixelsY(portrait.height));
+        drawCorners(portrait.frame, false);
+    }
 
     p.setTransparentText(true);
     p.setColour(BLUE);
     p.setTextBackground(WHITE);
-    p.text(gridX(180), gridY(190), "Photonen");
-    p.text(gridX(142), gridY(300), "an Polarisatoren:");
-    p.text(gridX(130), gridY(450), "Un-be-stimmtheit");
-    p.text(gridX(95), gridY(520), "und Komplementarität");
+    for (const TitleScreen::Line& line : title.subject)
+        p.text(pixelsX(line.at.x), pixelsY(line.at.y), line.text);
 
-    p.setFontSize(gridY(12));
-    p.text(gridX(350), gridY(600), CREDIT_LINE);
+    p.setFontSize(fontSize(title.creditSize));
+    p.text(pixelsX(title.credit.x), pixelsY(title.credit.y), CREDIT_LINE);
 
-    p.setFontSize(gridY(20));
-    p.setColour(BLACK);
-    p.rectangle(W / 2 + gridX(14), gridY(14), W - gridX(14), PH + gridY(14));
+    const TitleScreen::AuthorBlock& author = title.author;
+    if (author.fill) {
+        p.setColour(*author.fill);
+        drawCorners(author.box, true);
+    }
+    p.setColour(author.frameColour);
+    p.setTextBackground(WHITE);
+    p.setFontSize(fontSize(author.size));
+    drawCorners(author.box, false);
 
     p.setTransparentText(true);
-    p.setColour(DARK_NAVY);
-    p.text(gridX(695), gridY(240), AUTHOR_HEADING);
-    p.text(gridX(704), gridY(290), AUTHOR_NAME);
-    p.text(gridX(625), gridY(340), AUTHOR_SCHOOL);
-    p.text(gridX(700), gridY(390), AUTHOR_STREET);
-    p.text(gridX(697), gridY(440), AUTHOR_TOWN);
-
-    p.setTransparentText(false);
-    pausePrompt(TITLE_PROMPT_ROW);
-}
-
-// One portrait on the left with the subject, the author's lines on a light-blue panel on
-// the right. The font sizes follow the client width, not the grid.
-void Shell::titleScreenSplitlab() {
-    Platform& p = platform_;
-    const double W = p.clientWidth();
-
-    p.setColour(BLUE);
-    p.setTextBackground(WHITE);
-    p.clearWindow();
-    p.setColour(WHITE);
-    p.setFontName(TITLE_FONT);
-    p.setFontSize(W * 30 / 800);
-
-    const double PW = gridX(154);
-    const double PH = gridY(184);
-
-    loadInto(portrait1, "forscher1.bmp");
-
-    p.setColour(BLACK);
-    p.drawPicture(portrait1, gridX(4), gridY(4), PW, PH);
-    p.rectangle(gridX(4), gridY(4), gridX(158), PH + gridY(4));
-
-    p.setTransparentText(true);
-    p.setColour(BLUE);
-    p.setTextBackground(WHITE);
-    p.text(gridX(50), gridY(40), "Photonen");
-    p.text(gridX(34), gridY(90), "am Strahlteiler -");
-    p.text(gridX(26), gridY(140), "Grangier-Versuch");
-
-    p.setFontSize(W * 12 / 800);
-    p.text(gridX(75), gridY(170), CREDIT_LINE);
-
-    p.setColour(LIGHT_BLUE);
-    p.filledRectangle(gridX(164), gridY(4), gridX(318), PH + gridY(4));
-
-    p.setColour(BLUE);
-    p.setTextBackground(WHITE);
-    p.setFontSize(W * 20 / 800);
-    p.rectangle(gridX(164), gridY(4), gridX(318), PH + gridY(4));
-
-    p.setTransparentText(true);
-    p.text(gridX(210), gridY(40), AUTHOR_HEADING);
-    p.text(gridX(214), gridY(70), AUTHOR_NAME);
-    p.text(gridX(175), gridY(90), AUTHOR_SCHOOL);
-    p.text(gridX(210), gridY(110), AUTHOR_STREET);
-    p.text(gridX(207), gridY(130), AUTHOR_TOWN);
+    p.setColour(author.textColour);
+    const char* const lines[] = {AUTHOR_HEADING, AUTHOR_NAME, AUTHOR_SCHOOL, AUTHOR_STREET,
+                                 AUTHOR_TOWN};
+    for (std::size_t i = 0; i < author.lines.size(); ++i)
+        p.text(pixelsX(author.lines[i].x), pixelsY(author.lines[i].y), lines[i]);
 
     p.setTransparentText(false);
     pausePrompt(TITLE_PROMPT_ROW);
@@ -128,7 +79,7 @@ void Shell::titleScreenSplitlab() {
 void Shell::pausePrompt(int row) {
     platform_.setColour(WHITE);
     platform_.setTextBackground(PROMPT_BLUE);
-    platform_.setFontSize(program_ == Program::Lumetra ? gridY(16) : 16);
+    platform_.setFontSize(fontSize(description_.promptSize));
     platform_.textAtCell(promptRow(promptRowFactor, row), PROMPT_COLUMN, PROMPT_TEXT);
     waitForUser();
 }

@@ -1,4 +1,5 @@
-// The title screens of both programs and the pause prompt that ends them.
+// The title screen of a laboratory, drawn from its description, and the pause prompt that
+// ends it.
 #pragma once
 
 namespace lab {

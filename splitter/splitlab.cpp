@@ -1,46 +1,21 @@
 #include "splitlab.h"
 
 #include "alerts.h"
-#include "menu.h"
 
 namespace lab {
 
 namespace {
 
-const std::string WINDOW_TITLE = "PHOTONEN AM STRAHLTEILER";
-constexpr size_t WINDOW_TITLE_WIDTH = 50;
 constexpr int IDLE_SLICE_MS = 50;
 
 } // namespace
 
-Splitlab::Splitlab(Platform& p) : shell(p, Program::Splitlab), platform(p) {
-    platform.setMenuHandler([this](int item) { Win_0_MenuEvent(item); });
-}
+Splitlab::Splitlab(Platform& p) : shell(p, description(), *this), platform(p) {}
 
-void Splitlab::run() {
-    startUp();
-    if (!shell.quitRequested()) mainLoop();
-    shutDown();
-}
-
-void Splitlab::startUp() {
+void Splitlab::setStartValues() {
     energyDisplay = -1.0;
     cmdCreated = cmd1Created = cmd2Created = false;
     shell.menuEventCount = 0;
-    shell.initLayout();
-    std::string title = WINDOW_TITLE;
-    title.append(WINDOW_TITLE_WIDTH - title.size(), ' ');
-    platform.setWindowTitle(title);
-    platform.openWindow();
-    platform.clearWindow();
-    shell.buildMenu(SPLITLAB_MENU_DATA);
-    platform.setBackground(PROMPT_BLUE);
-
-    shell.titleScreen();
-    if (shell.quitRequested()) return;
-    shell.alertText = STARTUP_NOTICE;
-    shell.noticeBox();
-    startPictureSequence();
 }
 
 // The start picture, the Info page and the second start picture with "Variante".
@@ -84,53 +59,42 @@ void Splitlab::drawPictureRect(PictureId picture, bool framed) {
                            shell.gridY(192) + shell.gridY(4));
 }
 
-void Splitlab::mainLoop() {
-    while (!shell.quitRequested()) {
-        platform.processEvents();
-        if (shell.quitRequested()) break;
-        platform.waitForInput(IDLE_SLICE_MS);
-    }
-}
+void Splitlab::mainLoopPass() { platform.waitForInput(IDLE_SLICE_MS); }
 
-void Splitlab::shutDown() {
+void Splitlab::releasePictures() {
     for (PictureId* slot : {&experimentPicture, &secondPicture}) {
         if (*slot) platform.releasePicture(*slot);
         *slot = 0;
     }
-    shell.releasePictures();
-    platform.closeWindow();
 }
 
-void Splitlab::hideSliders() {
+// The sliders of the laboratory that are shown are hidden before anything else happens.
+void Splitlab::prepareForCommand(int) {
     if (cmdCreated) platform.setSliderVisible("cmd", false);
     if (cmd1Created) platform.setSliderVisible("cmd1", false);
     if (cmd2Created) platform.setSliderVisible("cmd2", false);
 }
 
-void Splitlab::Win_0_MenuEvent(int& item) {
-    using namespace splitlab_menu;
-    // A program that is to end carries out no more selections: one queued behind "&Quit"
-    // would start an experiment and keep the window open for its pauses.
-    if (shell.quitRequested()) return;
-    hideSliders();
-    platform.seedFromClock();
+// A running repetition of the photon loop ends after its current step.
+void Splitlab::noteCommand(int item) {
     ++commandsReceived;
     lastMenuItem = item;
     if (passNo < passLimit) passNo = passLimit;
-    ++shell.menuEventCount;
-    interrupted = previousGrangierChoice != grangierChoice;
-    if (busy() && item >= WAVES && item <= GRANGIER) return;
+}
 
+// While an experiment of the driver runs, no other one starts; every other command does.
+bool Splitlab::admitCommand(int item) {
+    using namespace splitlab_menu;
+    interrupted = previousGrangierChoice != grangierChoice;
+    return !(busy() && item >= WAVES && item <= GRANGIER);
+}
+
+void Splitlab::menuItem(int item) {
+    using namespace splitlab_menu;
     switch (item) {
-    case QUIT:
-        shell.quitMark = "*";
-        break;
     case INFO:
         if (labMode == 1 && cmdCreated) platform.setSliderVisible("cmd", false);
         infoSequence();
-        break;
-    case AUTHOR:
-        shell.showAuthor();
         break;
     case WAVES:
         previousMode = labMode;

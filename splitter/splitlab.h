@@ -2,9 +2,13 @@
 // and the Grangier experiment.
 //
 // One `Splitlab` object holds the laboratory state; every experiment runs inside the menu
-// handler (Win_0_MenuEvent), which the main loop reaches while it processes events.
+// handler (the shell's Win_0_MenuEvent, which hands the laboratory's entries to menuItem),
+// which the main loop reaches while it processes events. description.cpp holds what the
+// laboratory hands the shell: window, grid, menus, title screen.
 #pragma once
 
+#include "laboratory.h"
+#include "menu.h"
 #include "shell.h"
 
 #include <cstdint>
@@ -18,9 +22,9 @@ inline constexpr int NO_ITEM = 0;
 // Item numbers of the menu entries, as the dispatcher tests them.
 namespace splitlab_menu {
 enum Item : int {
-    QUIT = 1,
-    INFO = 3,
-    AUTHOR = 4,
+    QUIT = DESK_QUIT,
+    INFO = DESK_INFO,
+    AUTHOR = DESK_AUTHOR,
     WAVES = 7,
     HYPOTHESIS = 8,
     PHOTONS = 9,
@@ -40,13 +44,27 @@ inline constexpr int HYPOTHESIS_PHOTONS = 10;
 // decimals: 2 -> " 2", 1.5 -> " 1.5", 0.02 -> " 0.02", -1 -> "-1".
 std::string numberText(double value);
 
-class Splitlab {
+class Splitlab : public Laboratory {
 public:
     explicit Splitlab(Platform& platform);
 
-    void run();
-    void Win_0_MenuEvent(int& item);
+    // Window, grid, menus and title screen of the laboratory.
+    static const LabDescription& description();
+
+    // Start-up sequence, main loop and shutdown of the program.
+    void run() { shell.run(); }
     void cmd_Close() {}
+
+    // --- the laboratory's steps of the shell's start-up, main loop, menu handler, shutdown ---
+    void setStartValues() override;
+    void showStartPictures() override { startPictureSequence(); }
+    // The main loop only processes events: every experiment runs inside the menu handler.
+    void mainLoopPass() override;
+    void prepareForCommand(int item) override;
+    void noteCommand(int item) override;
+    bool admitCommand(int item) override;
+    void menuItem(int item) override;
+    void releasePictures() override;
 
     Shell shell;
     Platform& platform;
@@ -156,12 +174,6 @@ public:
     int showInfo();
     int showGrangierHelp();
     int showOperationHelp();
-
-private:
-    void startUp();
-    void mainLoop();
-    void shutDown();
-    void hideSliders();
 };
 
 } // namespace lab

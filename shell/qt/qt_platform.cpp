@@ -35,11 +35,6 @@ namespace lab {
 
 namespace {
 
-// The client size that matches lumetra's design grid one to one, in logical pixels: on a
-// scaled screen the window keeps the size on the screen that the laboratories were designed
-// for, and they draw it in the screen's finer pixels.
-constexpr int DEFAULT_CLIENT_WIDTH = 1024;
-constexpr int DEFAULT_CLIENT_HEIGHT = 719;
 constexpr Colour DEFAULT_BACKGROUND = 0xFFFFFF;
 
 // Qt's event wait is timed in whole milliseconds and may wake up to one millisecond late, so
@@ -90,7 +85,7 @@ QtPlatform::QtPlatform(const std::string& assetFolder, const std::string& fontFo
     : assetFolder_(assetFolder.empty() ? findAssetFolder(QCoreApplication::applicationDirPath())
                                        : fromUtf8(assetFolder)),
       programName_(QCoreApplication::applicationName().toStdString()), start_(Clock::now()),
-      canvas_(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT, DEFAULT_BACKGROUND,
+      canvas_(1, 1, DEFAULT_BACKGROUND,
               std::make_shared<FontLibrary>(fontFolder.empty() ? assetFolder_.toStdString()
                                                                : fontFolder)),
       window_(std::make_unique<LabWindow>()),
@@ -121,12 +116,6 @@ QtPlatform::QtPlatform(const std::string& assetFolder, const std::string& fontFo
         closeRequested_ = true;
         noteInput();
     };
-    QSize client =
-        defaultClientSize({DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT}, window_->screen());
-    canvasWidget_->setDefaultSize(client);
-    keepClientSize(client.width(), client.height());
-    QSize device = canvasWidget_->deviceSize();
-    canvas_.resize(device.width(), device.height());
 }
 
 QtPlatform::~QtPlatform() {
@@ -156,6 +145,18 @@ void QtPlatform::keepClientSize(int width, int height) {
     window_->resize(width, height + barHeight);
     // What the layout gives the canvas once it runs; a hidden window has not run it yet.
     canvasWidget_->resize(width, height);
+}
+
+void QtPlatform::setClientSize(int width, int height) {
+    // In logical pixels: on a scaled screen the window keeps the size on the screen that the
+    // laboratory asks for, and the laboratory draws it in the screen's finer pixels. A screen
+    // too small for it gets the largest window of the same shape that fits.
+    QSize client = defaultClientSize({width, height}, window_->screen());
+    canvasWidget_->setDefaultSize(client);
+    keepClientSize(client.width(), client.height());
+    QSize device = canvasWidget_->deviceSize();
+    canvas_.resize(std::max(canvas_.width(), device.width()),
+                   std::max(canvas_.height(), device.height()));
 }
 
 void QtPlatform::setWindowTitle(const std::string& title) {

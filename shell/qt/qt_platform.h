@@ -51,6 +51,7 @@ public:
 
     // --- window ---------------------------------------------------------------------------
     void setWindowTitle(const std::string& title) override;
+    void setClientSize(int width, int height) override;
     void openWindow() override;
     void closeWindow() override;
     void activateWindow() override;

@@ -234,11 +234,12 @@ void WebPlatform::releasePicture(PictureId picture) { pictures_.release(picture)
 
 // --- message box --------------------------------------------------------------------------
 
-int WebPlatform::messageBox(int style, const std::string& text, int defaultButton,
+int WebPlatform::messageBox(BoxStyle style, const std::string& text, int defaultButton,
                             const std::string& captions) {
     // What is drawn so far is on the page before the box covers it.
     present();
-    int answer = lab_message_box(style, text.c_str(), defaultButton, captions.c_str());
+    int answer =
+        lab_message_box(static_cast<int>(style), text.c_str(), defaultButton, captions.c_str());
     lastYield_ = lab_now();
     return answer;
 }

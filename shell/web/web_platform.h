@@ -36,6 +36,8 @@ public:
 
     // --- window ---------------------------------------------------------------------------
     void setWindowTitle(const std::string& title) override;
+    // The page's client area is the browser window's, whatever size the program asks for.
+    void setClientSize(int, int) override {}
     void openWindow() override;
     void closeWindow() override;
     void activateWindow() override {}
@@ -84,7 +86,7 @@ public:
     void releasePicture(PictureId picture) override;
 
     // --- modal message box ----------------------------------------------------------------
-    int messageBox(int style, const std::string& text, int defaultButton,
+    int messageBox(BoxStyle style, const std::string& text, int defaultButton,
                    const std::string& captions) override;
 
     // --- sliders --------------------------------------------------------------------------

@@ -91,6 +91,7 @@ protected:
         ratio = scaleFactor();
         ASSERT_GT(ratio, 1.0) << "runs with QT_SCALE_FACTOR above 1";
         platform = std::make_unique<QtPlatform>(LAB_ASSET_DIR);
+        platform->setClientSize(DESIGNED.width(), DESIGNED.height());
         platform->setWindowTitle("TEST WINDOW");
         platform->installMenu({"DESK |", "&Quit", "", ""});
         platform->openWindow();

@@ -2,6 +2,7 @@
 // sounds, close requests, keys and the timing of waits.
 #include "qt_platform.h"
 #include "shell.h"
+#include "test_laboratory.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -118,6 +119,7 @@ protected:
         ASSERT_TRUE(assets.isValid());
         platform = std::make_unique<QtPlatform>(assets.path().toStdString(), LAB_ASSET_DIR);
         platform->setWindowTitle("TEST WINDOW");
+        platform->setClientSize(1024, 719);
         platform->openWindow();
     }
     void TearDown() override { platform->closeWindow(); }
@@ -135,7 +137,7 @@ const std::vector<std::string> MENU = {"DESK |",       "&Quit",     "----------"
 
 // --- window and back buffer ---------------------------------------------------------------
 
-TEST_F(QtPlatformTest, ClientAreaStartsAtTheLumetraGridAndKeepsItWithAMenuBar) {
+TEST_F(QtPlatformTest, ClientAreaHasTheAskedSizeAndKeepsItWithAMenuBar) {
     EXPECT_EQ(platform->clientWidth(), 1024);
     EXPECT_EQ(platform->clientHeight(), 719);
     platform->installMenu(MENU);
@@ -147,6 +149,7 @@ TEST_F(QtPlatformTest, ClientAreaStartsAtTheLumetraGridAndKeepsItWithAMenuBar) {
 
 TEST(QtPlatformBeforeOpening, ClientSizeIsKnownBeforeTheWindowOpens) {
     QtPlatform platform({}, LAB_ASSET_DIR);
+    platform.setClientSize(1024, 719);
     EXPECT_EQ(platform.clientWidth(), 1024);
     EXPECT_EQ(platform.clientHeight(), 719);
     platform.installMenu(MENU);
@@ -683,9 +686,9 @@ TEST_F(QtPlatformTest, PictureIsReadFromTheProgramFolderAndDrawnScaled) {
     QImage red(4, 4, QImage::Format_RGB32);
     red.fill(QColor(255, 0, 0));
     ASSERT_TRUE(red.save(QDir(assets.path()).filePath("rot.bmp")));
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     PictureId id = platform->loadPicture("rot.bmp");
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(id, 0);
     EXPECT_EQ(countOf(err, "cannot read picture"), 0);
     platform->drawPicture(id, 100, 100, 40, 20);
@@ -697,9 +700,9 @@ TEST_F(QtPlatformTest, PictureIsReadFromTheProgramFolderAndDrawnScaled) {
 TEST_F(QtPlatformTest, MissingPictureDrawsThePlaceholderAndSaysSoOnce) {
     platform->setBackground(0xFFCC99);
     platform->clearWindow();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     PictureId id = platform->loadPicture("forscher1.bmp");
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(id, 0);
     EXPECT_EQ(countOf(err, "cannot read picture forscher1.bmp\n"), 1);
     EXPECT_EQ(countOf(err, "\n"), 1);
@@ -717,9 +720,9 @@ TEST_F(QtPlatformTest, UnreadablePictureIsAPlaceholderToo) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
     junk.close();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     PictureId id = platform->loadPicture("bild4.gif");
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(countOf(err, "cannot read picture bild4.gif"), 1);
     platform->setColour(0x000000);
     platform->drawPicture(id, 10, 10, 100, 100);
@@ -729,13 +732,13 @@ TEST_F(QtPlatformTest, UnreadablePictureIsAPlaceholderToo) {
 // --- sound --------------------------------------------------------------------------------
 
 TEST_F(QtPlatformTest, MissingSoundIsSilentReturnsAtOnceAndSaysSoOnce) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     auto start = Clock::now();
     platform->playSound("knack.wav", true);
     platform->playSound("knack.wav", false);
     platform->playSound("knack.wav", true);
     double took = elapsedMs(start);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_LT(took, 50.0);
     EXPECT_EQ(countOf(err, "knack.wav"), 1);
 }
@@ -850,7 +853,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The wait for the user of the pause prompt ("Weiter ?") on the real window.
 TEST_F(QtPlatformTest, AQuickClickEndsTheWaitForTheUser) {
-    Shell shell(*platform, Program::Lumetra);
+    const LabDescription description = lab::testing::testDescription();
+    lab::testing::TestLaboratory laboratory;
+    Shell shell(*platform, description, laboratory);
     QWindow* handle = platform->window()->windowHandle();
     QPoint at = platform->canvasWidget()->mapTo(platform->window(), QPoint(300, 300));
     QTimer::singleShot(30, platform->canvasWidget(),
@@ -865,7 +870,9 @@ TEST_F(QtPlatformTest, AQuickClickEndsTheWaitForTheUser) {
 }
 
 TEST_F(QtPlatformTest, AClickLongBeforeTheWaitForTheUserDoesNotEndIt) {
-    Shell shell(*platform, Program::Lumetra);
+    const LabDescription description = lab::testing::testDescription();
+    lab::testing::TestLaboratory laboratory;
+    Shell shell(*platform, description, laboratory);
     QWindow* handle = platform->window()->windowHandle();
     QPoint at = platform->canvasWidget()->mapTo(platform->window(), QPoint(300, 300));
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);

@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(assets.isValid());
         platform = std::make_unique<QtPlatform>(assets.path().toStdString(), LAB_ASSET_DIR);
+        platform->setClientSize(1024, 719);
         platform->setWindowTitle("TEST WINDOW");
         platform->openWindow();
     }

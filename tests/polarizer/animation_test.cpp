@@ -422,9 +422,9 @@ TEST_P(FlightsAfterAResize, EveryPositionRestoresTheScreenExactly) {
     fake.setFontName("times");
     lab.prepareSprites();
     int item = c.experimentItem;
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     item = lumetra_menu::JET;
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     fake.scriptResize(6000, c.width, c.height);
     int positionsBefore = 0;
     fake.scriptAction(6000, [&] { positionsBefore = fake.positions; });

@@ -460,7 +460,7 @@ TEST_P(LumetraCountsAfterAResetMidFlight, APhotonOfTheEarlierCountIsNeverCounted
     fake.setBackground(LIGHT_BLUE);
     fake.clearWindow();
     int item = EXP1;
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     int violations = 0, checks = 0;
     fake.afterText = [&] {
         ++checks;

@@ -29,7 +29,7 @@ struct Lab {
         }
     }
     int choose(int item) {
-        lab.Win_0_MenuEvent(item);
+        lab.shell.Win_0_MenuEvent(item);
         return item;
     }
     // Records N and Z at `atMs`.

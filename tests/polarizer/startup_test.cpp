@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace lab;
 using namespace lab::lumetra_menu;
 
@@ -15,7 +17,7 @@ void passStartUp(FakePlatform& fake) {
 }
 
 int dispatch(Lumetra& lab, int item) {
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     return item;
 }
 
@@ -30,6 +32,7 @@ TEST(LumetraStartUp, RunsItsStepsInOrderAndEndsOnQuit) {
 
     EXPECT_EQ(fake.windowTitle, "LUMETRA  -  PHOTONEN BEI POLARISATOREN                          ");
     EXPECT_EQ(fake.windowTitle.size(), 64u);
+    EXPECT_EQ(fake.requestedClientSize, (std::pair{1024, 719}));
     EXPECT_EQ(fake.installedMenu, lab.shell.menuTexts);
     EXPECT_FALSE(fake.windowOpen); // shut down
     EXPECT_EQ(lab.shell.quitMark, "*");

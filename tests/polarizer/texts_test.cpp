@@ -166,7 +166,10 @@ std::string shownText(const Page& page) {
 
 // A menu entry as the menu bar shows it: without the "&" of its access key.
 std::string menuEntry(int item) {
-    std::string text = readMenuData(LUMETRA_MENU_DATA).at(static_cast<std::size_t>(item));
+    FakePlatform fake;
+    Lumetra lab(fake);
+    lab.shell.buildMenu();
+    std::string text = fake.installedMenu.at(static_cast<std::size_t>(item));
     std::erase(text, '&');
     return text;
 }

@@ -1,8 +1,7 @@
 // Message boxes of the shell: page building, the notice box and the author box.
 #include "alerts.h"
 #include "author.h"
-#include "fake_platform.h"
-#include "shell.h"
+#include "shell_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <string_view>
 
 using namespace lab;
+using lab::testing::ShellOnFake;
 
 TEST(Alerts, PageTextPutsTheBarBeforeEveryLineAndClosesWithAnEmptyLine) {
     struct Case {
@@ -65,55 +65,51 @@ TEST(Alerts, PageFitsRejectsLongLinesAndBars) {
     EXPECT_FALSE(pageFits(withBar));
 }
 
-TEST(Alerts, ShowAlertPassesEverythingAndReturnsTheBoxAnswer) {
-    for (int answer : {1, 2, 3}) {
-        FakePlatform fake;
-        Shell shell(fake, Program::Lumetra);
-        fake.answerBoxes({answer});
-        EXPECT_EQ(shell.showAlert(BoxStyle::CHOICE, "| a| b", 1, "x|y"), answer);
-        ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].style, BoxStyle::CHOICE);
-        EXPECT_EQ(fake.boxes[0].text, "| a| b");
-        EXPECT_EQ(fake.boxes[0].defaultButton, 1);
-        EXPECT_EQ(fake.boxes[0].captions, "x|y");
-    }
+class AlertAnswer : public ::testing::TestWithParam<int> {};
+
+TEST_P(AlertAnswer, ShowAlertPassesEverythingAndReturnsTheBoxAnswer) {
+    ShellOnFake s;
+    s.fake.answerBoxes({GetParam()});
+    EXPECT_EQ(s.shell.showAlert(BoxStyle::CHOICE, "| a| b", 1, "x|y"), GetParam());
+    ASSERT_EQ(s.fake.boxes.size(), 1u);
+    EXPECT_EQ(s.fake.boxes[0].style, BoxStyle::CHOICE);
+    EXPECT_EQ(s.fake.boxes[0].text, "| a| b");
+    EXPECT_EQ(s.fake.boxes[0].defaultButton, 1);
+    EXPECT_EQ(s.fake.boxes[0].captions, "x|y");
 }
 
+INSTANTIATE_TEST_SUITE_P(Buttons, AlertAnswer, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Button" + std::to_string(info.param); });
+
 TEST(Alerts, NoticeBoxShowsAlertTextWithOneOkButton) {
-    for (Program program : {Program::Lumetra, Program::Splitlab}) {
-        FakePlatform fake;
-        Shell shell(fake, program);
-        shell.alertText = STARTUP_NOTICE;
-        shell.noticeBox();
-        EXPECT_EQ(shell.alertButtons, " OK ");
-        ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].style, BoxStyle::NOTICE);
-        EXPECT_EQ(fake.boxes[0].text, " Beenden nur mit QUIT!||| Mit beiden Maustasten "
-                                      "gleichzeitig| unterbrechen Sie jede Funktion !||");
-        EXPECT_EQ(fake.boxes[0].defaultButton, 1);
-        EXPECT_EQ(fake.boxes[0].buttons(), std::vector<std::string>{" OK "});
-    }
+    ShellOnFake s;
+    s.shell.alertText = STARTUP_NOTICE;
+    s.shell.noticeBox();
+    EXPECT_EQ(s.shell.alertButtons, " OK ");
+    ASSERT_EQ(s.fake.boxes.size(), 1u);
+    EXPECT_EQ(s.fake.boxes[0].style, BoxStyle::NOTICE);
+    EXPECT_EQ(s.fake.boxes[0].text, " Beenden nur mit QUIT!||| Mit beiden Maustasten "
+                                    "gleichzeitig| unterbrechen Sie jede Funktion !||");
+    EXPECT_EQ(s.fake.boxes[0].defaultButton, 1);
+    EXPECT_EQ(s.fake.boxes[0].buttons(), std::vector<std::string>{" OK "});
 }
 
 TEST(Alerts, AuthorBoxNamesTheProjectInItsNineLines) {
-    for (Program program : {Program::Lumetra, Program::Splitlab}) {
-        FakePlatform fake;
-        Shell shell(fake, program);
-        shell.showAuthor();
-        ASSERT_EQ(fake.boxes.size(), 1u);
-        const auto& box = fake.boxes[0];
-        EXPECT_EQ(box.style, BoxStyle::AUTHOR);
-        EXPECT_EQ(box.defaultButton, 1);
-        EXPECT_EQ(box.captions, "OK");
-        const std::vector<std::string> expected = {
-            "Programmautor:     ", "",  AUTHOR_NAME, "", AUTHOR_SCHOOL, AUTHOR_TOWN,
-            AUTHOR_STREET,         " ", " "};
-        EXPECT_EQ(box.lines(), expected);
-        // Under the heading every line that holds text begins with a capital letter.
-        for (const std::string& line : box.lines()) {
-            if (line.find_first_not_of(' ') == std::string::npos) continue;
-            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(line[0]))) << line;
-        }
+    ShellOnFake s;
+    s.shell.showAuthor();
+    ASSERT_EQ(s.fake.boxes.size(), 1u);
+    const auto& box = s.fake.boxes[0];
+    EXPECT_EQ(box.style, BoxStyle::AUTHOR);
+    EXPECT_EQ(box.defaultButton, 1);
+    EXPECT_EQ(box.captions, "OK");
+    const std::vector<std::string> expected = {
+        "Programmautor:     ", "",  AUTHOR_NAME, "", AUTHOR_SCHOOL, AUTHOR_TOWN,
+        AUTHOR_STREET,         " ", " "};
+    EXPECT_EQ(box.lines(), expected);
+    // Under the heading every line that holds text begins with a capital letter.
+    for (const std::string& line : box.lines()) {
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(line[0]))) << line;
     }
 }
 
@@ -128,8 +124,9 @@ struct EndCase {
 class AlertsOnceTheProgramIsToEnd : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(AlertsOnceTheProgramIsToEnd, OpenNoBoxAndCountNoButton) {
-    FakePlatform fake;
-    Shell shell(fake, Program::Lumetra);
+    ShellOnFake s;
+    FakePlatform& fake = s.fake;
+    Shell& shell = s.shell;
     if (GetParam().quit) shell.quitMark = "*";
     if (GetParam().close) fake.scriptClose(0);
     fake.advance(0);

@@ -2,7 +2,7 @@
 // suite relies on their timing and delivery rules.
 #include "fake_platform.h"
 #include "random.h"
-#include "shell.h"
+#include "shell_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,9 @@ TEST(FakePlatform, MouseSpansAndKeys) {
 }
 
 TEST(FakePlatform, WaitForUserEndsOnKeyOrButtonAndConsumesTheKey) {
-    FakePlatform fake;
-    Shell shell(fake, Program::Lumetra);
+    lab::testing::ShellOnFake s;
+    FakePlatform& fake = s.fake;
+    Shell& shell = s.shell;
     fake.scriptKey(2000);
     shell.waitForUser();
     EXPECT_EQ(fake.now(), 2000);

@@ -144,11 +144,11 @@ TEST_F(SplitlabApparatus, ASpriteLargerThanItsSquareLeavesNoTrace) {
 
 namespace {
 // Points of a drawn wave: the lowest and highest rows it reaches and how many columns.
-struct Extent {
+struct WhiteExtent {
     int top = 100000, bottom = -1, left = 100000, right = -1;
 };
-Extent whiteExtent(FakePlatform& fake, int x0, int y0, int x1, int y1) {
-    Extent e;
+WhiteExtent whiteExtent(FakePlatform& fake, int x0, int y0, int x1, int y1) {
+    WhiteExtent e;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             if (fake.pixel(x, y) == WHITE) {
@@ -179,7 +179,7 @@ TEST_F(SplitlabApparatus, WavesSpanTheirLengthWithTheirAmplitude) {
             lab.drawCosineWave(x, y, c.halve);
         else
             lab.drawSineWave(x, y, c.halve);
-        Extent e = whiteExtent(fake, 0, 0, 1023, 718);
+        WhiteExtent e = whiteExtent(fake, 0, 0, 1023, 718);
         double a = lab.shell.gridY(20) * c.amplitude / 100.0;
         if (c.halve > 0) a /= std::sqrt(2.0);
         EXPECT_NEAR(e.bottom - y, a, 1.5) << c.amplitude << " " << c.halve;
@@ -203,7 +203,7 @@ TEST_F(SplitlabApparatus, SineStartsOnTheAxisAndCosineAQuarterPeriodAhead) {
     fake.setColour(WHITE);
     lab.drawCosineWave(100, 300, 0);
     // The cosine starts at its crest below the axis (y grows downward): about +A.
-    Extent e = whiteExtent(fake, 102, 250, 102, 400);
+    WhiteExtent e = whiteExtent(fake, 102, 250, 102, 400);
     EXPECT_NEAR(e.bottom, 300 + lab.shell.gridY(20), 2);
 }
 

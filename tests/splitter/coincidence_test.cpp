@@ -71,7 +71,7 @@ TEST_F(SplitlabCoincidence, SliderHalvesGiveTheNearAndTheFarSensor) {
         f.scriptSlider(0, "cmd1", c.value);
         f.scriptKey(10);
         int item = GRANGIER;
-        l.Win_0_MenuEvent(item);
+        l.shell.Win_0_MenuEvent(item);
         EXPECT_EQ(l.sensorPosition, c.position) << c.value;
         EXPECT_EQ(l.pairNo, 1) << c.value;
         std::vector<std::string> clicks;
@@ -131,7 +131,7 @@ TEST_F(SplitlabCoincidence, MovingTheSliderAcrossTheHalvesStartsTheCountsAgain) 
         f.answerBoxes({1, 1});
         f.scriptSlider(2500, "cmd1", c.value);
         int item = GRANGIER;
-        l.Win_0_MenuEvent(item);
+        l.shell.Win_0_MenuEvent(item);
         EXPECT_EQ(l.pairNo, c.pairs) << c.value;
         EXPECT_EQ(l.countR, 20) << c.value;
         int knacks = 0;
@@ -184,7 +184,7 @@ TEST_F(SplitlabCoincidence, OtherCommandsEndTheTestToo) {
         f.answerBoxes({1, 1});
         f.scriptMenu(1500, c.item);
         int item = GRANGIER;
-        l.Win_0_MenuEvent(item);
+        l.shell.Win_0_MenuEvent(item);
         EXPECT_EQ(l.pairNo, 3) << c.item;
         EXPECT_EQ(f.sounds.size(), 2u) << c.item;
     }
@@ -235,7 +235,7 @@ TEST_P(ExperimentFiveWithANestedRun, EndsWhenTheNestedRunEnds) {
         countT = lab.countT;
     };
     int item = GRANGIER;
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     ASSERT_TRUE(nestedEnded);
     EXPECT_GT(sounds, 2u); // pairs before, and the nested run's clicks
     EXPECT_EQ(fake.texts.size(), texts);

@@ -58,7 +58,7 @@ TEST_F(SplitlabGrangier, SliderValuesGiveTheThreeArrangements) {
         f.scriptSlider(0, "cmd2", c.value);
         f.scriptKey(10);
         int item = GRANGIER;
-        l.Win_0_MenuEvent(item);
+        l.shell.Win_0_MenuEvent(item);
         EXPECT_EQ(l.arrangement, c.arrangement) << c.value;
         EXPECT_EQ(f.sounds.size(), c.arrangement > 0 ? 1u : 0u) << c.value;
     }
@@ -151,7 +151,7 @@ TEST_F(SplitlabGrangier, EndsOnBothButtonsAKeyOrACommand) {
         if (c.key) f.scriptKey(2000);
         if (c.item) f.scriptMenu(2000, c.item);
         int item = GRANGIER;
-        l.Win_0_MenuEvent(item);
+        l.shell.Win_0_MenuEvent(item);
         EXPECT_LT(f.now(), 2600) << c.item;
         EXPECT_FALSE(f.sliders["cmd2"].visible);
         EXPECT_LE(f.sounds.size(), 5u);

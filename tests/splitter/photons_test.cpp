@@ -124,7 +124,7 @@ TEST_F(SplitlabPhotons, NoHaltBoxAfterAnInterruption) {
         l.makePhotonSprites();
         f.scriptMenu(1000, c.item);
         int item = PHOTONS;
-        l.Win_0_MenuEvent(item);
+        l.shell.Win_0_MenuEvent(item);
         int bild3c = 0;
         for (const auto& p : f.pictureLoads) bild3c += p.name == "bild3c.gif";
         EXPECT_EQ(bild3c, 1) << c.item;
@@ -155,9 +155,9 @@ TEST_F(SplitlabPhotons, EnergyLabelsOnAndOff) {
         Splitlab l(f);
         l.makePhotonSprites();
         int energy = ENERGY_DISPLAY, item = c.item;
-        if (c.on) l.Win_0_MenuEvent(energy);
+        if (c.on) l.shell.Win_0_MenuEvent(energy);
         EXPECT_EQ(l.energyDisplay, c.on ? 1.0 : -1.0);
-        l.Win_0_MenuEvent(item);
+        l.shell.Win_0_MenuEvent(item);
         auto count = [&](const std::string& t) {
             return std::count(f.texts.begin(), f.texts.end(), t);
         };
@@ -351,7 +351,7 @@ TEST(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestio
         int item = WAVES;
         if (size.afterWaves) {
             fake.scriptKey(5);
-            lab.Win_0_MenuEvent(item);
+            lab.shell.Win_0_MenuEvent(item);
         }
         const PointF at{static_cast<double>(lab.shell.gridX(130)),
                         static_cast<double>(lab.shell.gridY(125))};
@@ -374,7 +374,7 @@ TEST(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestio
             }
         };
         item = HYPOTHESIS;
-        lab.Win_0_MenuEvent(item);
+        lab.shell.Win_0_MenuEvent(item);
         ASSERT_FALSE(question.empty()) << size.width;
         // The question's white glyphs are seen; the picture may have white of its own there
         // (at 1300 x 800 the box's cell reaches down to a white line of the picture).

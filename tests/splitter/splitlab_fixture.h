@@ -19,7 +19,7 @@ class SplitlabTest : public ::testing::Test {
 protected:
     SplitlabTest() { lab.makePhotonSprites(); }
 
-    void choose(int item) { lab.Win_0_MenuEvent(item); }
+    void choose(int item) { lab.shell.Win_0_MenuEvent(item); }
 
     int textCount(const std::string& text) const {
         return static_cast<int>(std::count(fake.texts.begin(), fake.texts.end(), text));

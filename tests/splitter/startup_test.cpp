@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ using namespace lab::splitlab_menu;
 namespace {
 
 int dispatch(Splitlab& lab, int item) {
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     return item;
 }
 } // namespace
@@ -27,6 +29,7 @@ TEST(SplitlabStartUp, RunsItsStepsInOrderAndEndsOnQuit) {
 
     EXPECT_EQ(fake.windowTitle, "PHOTONEN AM STRAHLTEILER                          ");
     EXPECT_EQ(fake.windowTitle.size(), 50u);
+    EXPECT_EQ(fake.requestedClientSize, (std::pair{1024, 719}));
     EXPECT_FALSE(fake.windowOpen);
     EXPECT_LT(fake.now(), 5200);
     ASSERT_GE(fake.boxes.size(), 2u);

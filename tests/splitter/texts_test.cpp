@@ -80,7 +80,7 @@ TEST(SplitlabTexts, HelpDispatchShowsGrangierAfterInfoForTheory) {
     FakePlatform fake;
     Splitlab lab(fake);
     int item = 14; // "&Theorie"
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     ASSERT_EQ(fake.boxes.size(), 2u);
     EXPECT_EQ(fake.boxes[0].lines().at(1), PAGES[0].firstLine);
     EXPECT_EQ(fake.boxes[1].lines().at(1), PAGES[1].firstLine);
@@ -130,7 +130,7 @@ TEST_P(SplitlabSliderPages, GrangierAndOperatingPagesNameThePartsSlider) {
     fake.answerBoxes({1, part.choice});
     fake.scriptKey(10); // ends the part after its first pass
     int item = splitlab_menu::GRANGIER;
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     ASSERT_GE(fake.boxes.size(), 2u);
     const std::string grangierPage = fake.boxes[0].text;
     ASSERT_EQ(fake.boxes[0].lines().at(1), PAGES[1].firstLine);
@@ -157,7 +157,7 @@ TEST(SplitlabTexts, GrangierPageAsksHowManyCoincidencesTheMeasurementRunCounts) 
     fake.scriptSlider(500, "cmd2", 100); // from "Start ?" to the measurement run
     fake.scriptKey(600);
     int item = splitlab_menu::GRANGIER;
-    lab.Win_0_MenuEvent(item);
+    lab.shell.Win_0_MenuEvent(item);
     ASSERT_FALSE(fake.boxes.empty());
     std::string label;
     for (const std::string& t : fake.texts)

@@ -113,7 +113,7 @@ TEST_F(SplitlabWaves, TheWavesFollowTheSliderWithoutTraces) {
         f.scriptSlider(450, "cmd", v / 2);
         f.scriptMouse(605, 100000, MOUSE_BOTH);
         int item = WAVES;
-        l.Win_0_MenuEvent(item);
+        l.shell.Win_0_MenuEvent(item);
         EXPECT_EQ(l.amplitude, static_cast<float>(100 - v / 2)) << v;
         // The last drawn waves are there ...
         fake.canvas() = f.canvas();
@@ -149,7 +149,7 @@ TEST_F(SplitlabWaves, BothButtonsEndTheExperimentWithinOneCycle) {
         l.makePhotonSprites();
         f.scriptMouse(c.pressAt, c.pressAt + 100000, MOUSE_BOTH);
         int item = WAVES;
-        l.Win_0_MenuEvent(item);
+        l.shell.Win_0_MenuEvent(item);
         EXPECT_GE(f.now(), c.pressAt) << c.pressAt;
         EXPECT_LE(f.now(), c.pressAt + 15) << c.pressAt;
     }
@@ -183,7 +183,7 @@ TEST_F(SplitlabWaves, AnExperimentEntryDuringTheRunOnlyStopsIt) {
         l.makePhotonSprites();
         f.scriptMenu(300, item);
         int waves = WAVES;
-        l.Win_0_MenuEvent(waves);
+        l.shell.Win_0_MenuEvent(waves);
         EXPECT_LE(f.now(), 320) << item;
         EXPECT_EQ(l.labMode, 1) << item;
         EXPECT_EQ(f.menuEventsDelivered, 1);

@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lab {
@@ -103,6 +104,7 @@ public:
     std::vector<std::string> installedMenu;
     std::vector<std::string> texts; // every text drawn, in order
     std::string windowTitle;
+    std::pair<int, int> requestedClientSize{0, 0};
     bool windowOpen = false;
     int menuEventsDelivered = 0;
     Canvas& canvas() { return canvas_; }
@@ -112,6 +114,8 @@ public:
 
     // --- Platform -------------------------------------------------------------------------
     void setWindowTitle(const std::string& title) override { windowTitle = title; }
+    // Recorded only: the fake's window keeps the size the test gave it.
+    void setClientSize(int width, int height) override { requestedClientSize = {width, height}; }
     void openWindow() override { windowOpen = true; }
     void closeWindow() override { windowOpen = false; }
     void activateWindow() override {}
