@@ -387,8 +387,7 @@ void QtPlatform::applySlider(const SliderSpec& spec) {
     // The laboratories read a vertical slider's minimum at its top, as text is read.
     s->setInvertedAppearance(spec.vertical);
     s->setInvertedControls(spec.vertical);
-    s->setTickInterval(std::max(spec.tickInterval, 0));
-    s->setTickPosition(spec.tickInterval > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+    s->setTickPosition(QSlider::NoTicks);
     s->setSingleStep(1);
     s->setPageStep(10);
     s->setRange(spec.minimum, spec.maximum);
@@ -397,6 +396,13 @@ void QtPlatform::applySlider(const SliderSpec& spec) {
     s->setAccessibleName(fromUtf8(spec.caption));
     // Placed in device pixels, as everything the laboratories draw.
     s->setGeometry(canvasWidget_->placeOf(QRect(spec.x, spec.y, spec.width, spec.height)));
+    // Tick marks given to a slider that is shown follow its state in their colour (dark while
+    // it can be moved, grey while not), as the laboratories' sliders have always looked; given
+    // before the slider is first shown, Qt paints them in the window's outline colour. So the
+    // slider is shown first; nothing is painted before it is hidden again if it is to be.
+    s->show();
+    s->setTickInterval(std::max(spec.tickInterval, 0));
+    s->setTickPosition(spec.tickInterval > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
     s->setVisible(spec.visible);
 }
 
