@@ -1,6 +1,5 @@
 // The photon animation: sprites, the flash, the flights and their stop tests, the beam stubs.
-#include "fake_platform.h"
-#include "lumetra.h"
+#include "lumetra_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +7,20 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace lab;
+using lab::testing::LumetraOn;
+using lab::testing::LumetraTestWithParam;
+using lab::testing::rowName;
 
 namespace {
 
 // The fake, recording every image put and able to look at the screen right after it.
 class RecordingFake : public FakePlatform {
 public:
-    using FakePlatform::FakePlatform;
     struct Put {
         int x, y, width, height;
         std::int64_t timeMs;
@@ -43,314 +46,375 @@ public:
     }
 };
 
-struct Animated {
-    RecordingFake fake;
-    Lumetra lab;
-    explicit Animated(int width = 1024, int height = 719) : fake(width, height), lab(fake) {
-        lab.setUpLaboratory(1);
-        lab.prepareSprites();
-        fake.puts.clear();
-        fake.lines = 0;
-        lab.tempo = 1.0;
+// A fixture of the animation tests: `prepare` draws the bench of experiment 1 with its
+// sprites on a window of `width` × `height`, at tempo 1.0, and forgets what that put and drew.
+template <class Base> class Animated : public Base {
+protected:
+    void prepare(int width = 1024, int height = 719) {
+        this->useWindow(width, height);
+        this->lab.setUpLaboratory(1);
+        this->lab.prepareSprites();
+        this->fake.puts.clear();
+        this->fake.lines = 0;
+        this->lab.tempo = 1.0;
     }
-    int gx(int v) const { return lab.shell.gridX(v); }
-    int gy(int v) const { return lab.shell.gridY(v); }
 };
 
+class LumetraAnimation : public Animated<LumetraOn<RecordingFake>> {
+protected:
+    void SetUp() override { prepare(); }
+};
+
+template <class Param>
+using LumetraAnimationWithParam = Animated<LumetraTestWithParam<Param, RecordingFake>>;
+
+struct Size {
+    int width, height;
+};
+std::string sizeName(const Size& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+// --- sprites --------------------------------------------------------------------------------
+
+struct SpriteCase {
+    const char* name;
+    int k;
+    Colour disc;
+};
+void PrintTo(const SpriteCase& c, std::ostream* out) { *out << c.name; }
+class PhotonSprite : public LumetraAnimationWithParam<SpriteCase> {};
+
+TEST_P(PhotonSprite, DiscOutlineAndStrokeOnTheBackgroundAndNoTrace) {
+    const SpriteCase& c = GetParam();
+    prepare();
+    std::vector<Colour> before = fake.screen();
+    double half = gx(20), r = gx(10);
+    lab.makePhotonSprite(c.k, half, r, 30, 1.570795); // polarized straight up
+    EXPECT_EQ(fake.screen(), before);
+    EXPECT_EQ(lab.spriteHalf, half);
+    const ScreenImage& s = lab.sprite[c.k];
+    ASSERT_EQ(s.width, 2 * 20 + 1);
+    ASSERT_EQ(s.height, 2 * 20 + 1);
+    auto at = [&](int x, int y) { return s.pixels[static_cast<size_t>(y * s.width + x)]; };
+    EXPECT_EQ(at(20, 20), c.disc);
+    EXPECT_EQ(at(20 - 10, 20), BLACK);      // the outline at the rim
+    EXPECT_EQ(at(20, 20 - 15), RED);        // the stroke, up from the rim
+    EXPECT_EQ(at(20, 20 + 15), LIGHT_BLUE); // only outward along the direction
+    EXPECT_EQ(at(0, 0), LIGHT_BLUE);
+    EXPECT_EQ(at(40, 40), LIGHT_BLUE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, PhotonSprite,
+                         ::testing::Values(SpriteCase{"AfterPo", PO, YELLOW},
+                                           SpriteCase{"AfterAn", AN, BLUE},
+                                           SpriteCase{"AfterT", T, RED}),
+                         rowName<SpriteCase>);
+
+class PhotonSpriteDirections : public LumetraAnimationWithParam<int> {};
+
+// A stroke along some directions reaches past the square of twice the sprite's half width
+// (the projection stretches it, and it has a width of its own).
+TEST_P(PhotonSpriteDirections, NoDirectionLeavesATrace) {
+    const int size = GetParam();
+    prepare(size, size * 719 / 1024);
+    std::vector<Colour> before = fake.screen();
+    for (int degrees = 0; degrees < 360; degrees += 5) {
+        lab.makePhotonSprite(PO, gx(20), gx(10), 30, degreesToAngle(degrees));
+        ASSERT_EQ(fake.screen(), before) << degrees;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PhotonSpriteDirections, ::testing::Values(1024, 1600),
+                         [](const auto& info) { return "Width" + std::to_string(info.param); });
+
+// At 1024 pixels the saved square starts left of the window (30 − 40 and a margin).
+TEST_F(LumetraAnimation, SpriteScratchSquareIsClippedAtTheWindowEdge) {
+    std::vector<Colour> before = fake.screen();
+    lab.makePhotonSprite(AN, gx(20), gx(10), 30, 0.0);
+    EXPECT_EQ(fake.screen(), before);
+    ASSERT_FALSE(fake.puts.empty());
+    EXPECT_LT(fake.puts.back().x, -10);
+}
+
+class LumetraSmallAnimation : public Animated<LumetraOn<RecordingFake>> {
+protected:
+    void SetUp() override { prepare(640, 450); }
+};
+
+TEST_F(LumetraSmallAnimation, SpriteScratchSquareStaysInsideASmallWindow) {
+    std::vector<Colour> before = fake.screen();
+    lab.makePhotonSprite(T, gx(20), gx(10), 30, 2.0);
+    EXPECT_EQ(fake.screen(), before);
+    EXPECT_EQ(lab.sprite[T].width, 2 * gx(20) + 1);
+}
+
+TEST_F(LumetraAnimation, FlashBoltIsYellowFor55MsThenTheSourceIsOrangeAgain) {
+    fake.setLineWidth(3);
+    std::vector<Colour> before = fake.screen();
+    // Middle of the stroke from (35, 307) to (47, 307).
+    int x = gx(41), y = gy(307);
+    EXPECT_EQ(fake.pixel(x, y), ORANGE);
+    Colour during = 0;
+    fake.scriptAction(30, [&] { during = fake.pixel(x, y); });
+    lab.flashSource();
+    EXPECT_EQ(during, YELLOW);
+    EXPECT_EQ(fake.now(), 55);
+    EXPECT_EQ(fake.screen(), before);
+}
+
+// --- flights --------------------------------------------------------------------------------
+
 struct FlightCase {
+    const char* name;
     int k;
     int positions;
     int divisor;
 };
-const FlightCase FLIGHTS[] = {{1, 11, 10}, {2, 10, 10}, {3, 5, 5}};
-
-// Start and end of flight k in pixels.
-void flightEnds(const Animated& a, int k, double& sx, double& sy, double& ex, double& ey) {
-    const Lumetra& l = a.lab;
-    if (k == 1) {
-        sx = l.benchX + a.gx(41), sy = l.benchY + a.gy(11);
-        ex = l.polX[AN] - a.gx(65), ey = l.polY[AN] - a.gy(18);
-    } else if (k == 2) {
-        sx = l.benchX + a.gx(391), sy = l.benchY + a.gy(112);
-        ex = l.polX[T] - a.gx(43), ey = l.polY[T] - a.gy(12);
-    } else {
-        sx = l.benchX + a.gx(741), sy = l.benchY + a.gy(210);
-        ex = a.gx(948), ey = a.gy(566);
-    }
-}
+void PrintTo(const FlightCase& c, std::ostream* out) { *out << c.name; }
+const FlightCase FLIGHTS[] = {{"PoToAn", 1, 11, 10}, {"AnToT", 2, 10, 10}, {"TToCounter", 3, 5, 5}};
 
 int px(double v) { return static_cast<int>(std::lround(v)); }
 
-} // namespace
+using FlightOnSize = std::tuple<FlightCase, Size>;
+class Flight : public LumetraAnimationWithParam<FlightOnSize> {};
 
-TEST(PhotonSprite, DiscOutlineAndStrokeOnTheBackgroundAndNoTrace) {
-    struct Case {
-        int k;
-        Colour disc;
+TEST_P(Flight, EveryStepAndTheWholeFlightRestoreTheScreen) {
+    const auto& [f, size] = GetParam();
+    prepare(size.width, size.height);
+    std::vector<Colour> before = fake.screen();
+    int restored = 0, shown = 0;
+    fake.afterPut = [&] {
+        // Puts alternate: the sprite, then the saved background.
+        if (fake.puts.size() % 2 == 0)
+            restored += fake.screen() == before;
+        else
+            shown += fake.screen() != before;
     };
-    for (Case c : {Case{PO, YELLOW}, Case{AN, BLUE}, Case{T, RED}}) {
-        Animated a;
-        std::vector<Colour> before = a.fake.screen();
-        double half = a.gx(20), r = a.gx(10);
-        a.lab.makePhotonSprite(c.k, half, r, 30, 1.570795); // polarized straight up
-        EXPECT_EQ(a.fake.screen(), before) << c.k;
-        EXPECT_EQ(a.lab.spriteHalf, half);
-        const ScreenImage& s = a.lab.sprite[c.k];
-        ASSERT_EQ(s.width, 2 * 20 + 1);
-        ASSERT_EQ(s.height, 2 * 20 + 1);
-        auto at = [&](int x, int y) { return s.pixels[static_cast<size_t>(y * s.width + x)]; };
-        EXPECT_EQ(at(20, 20), c.disc) << c.k;
-        EXPECT_EQ(at(20 - 10, 20), BLACK) << c.k;      // the outline at the rim
-        EXPECT_EQ(at(20, 20 - 15), RED) << c.k;        // the stroke, up from the rim
-        EXPECT_EQ(at(20, 20 + 15), LIGHT_BLUE) << c.k; // only outward along the direction
-        EXPECT_EQ(at(0, 0), LIGHT_BLUE) << c.k;
-        EXPECT_EQ(at(40, 40), LIGHT_BLUE) << c.k;
+    lab.flyPhoton(f.k);
+    EXPECT_EQ(fake.puts.size(), 2u * f.positions);
+    EXPECT_EQ(restored, f.positions);
+    EXPECT_EQ(shown, f.positions);
+    EXPECT_EQ(fake.screen(), before);
+    EXPECT_EQ(fake.now(), 40 * f.positions); // tempo 1.0: 40 ms a position
+}
+
+INSTANTIATE_TEST_SUITE_P(Flights, Flight,
+                         ::testing::Combine(::testing::ValuesIn(FLIGHTS),
+                                            ::testing::Values(Size{1024, 719}, Size{800, 560})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "At" +
+                                    sizeName(std::get<1>(info.param));
+                         });
+
+class FlightPath : public LumetraAnimationWithParam<FlightCase> {};
+
+TEST_P(FlightPath, PositionsRunFromTheStartAndOnlyFlightOneReachesItsEnd) {
+    const FlightCase& f = GetParam();
+    prepare();
+    lab.flyPhoton(f.k);
+    // Start and end of flight k in pixels.
+    double sx, sy, ex, ey;
+    if (f.k == 1) {
+        sx = lab.benchX + gx(41), sy = lab.benchY + gy(11);
+        ex = lab.polX[AN] - gx(65), ey = lab.polY[AN] - gy(18);
+    } else if (f.k == 2) {
+        sx = lab.benchX + gx(391), sy = lab.benchY + gy(112);
+        ex = lab.polX[T] - gx(43), ey = lab.polY[T] - gy(12);
+    } else {
+        sx = lab.benchX + gx(741), sy = lab.benchY + gy(210);
+        ex = gx(948), ey = gy(566);
     }
-}
-
-TEST(PhotonSprite, NoDirectionLeavesATrace) {
-    // A stroke along some directions reaches past the square of twice the sprite's half
-    // width (the projection stretches it, and it has a width of its own).
-    for (int size : {1024, 1600}) {
-        Animated a(size, size * 719 / 1024);
-        std::vector<Colour> before = a.fake.screen();
-        for (int degrees = 0; degrees < 360; degrees += 5) {
-            a.lab.makePhotonSprite(PO, a.gx(20), a.gx(10), 30, degreesToAngle(degrees));
-            ASSERT_EQ(a.fake.screen(), before) << size << " " << degrees;
-        }
+    int h = gx(20);
+    ASSERT_EQ(fake.puts.size(), 2u * f.positions);
+    for (int i = 0; i < f.positions; ++i) {
+        const auto& put = fake.puts[static_cast<size_t>(2 * i)];
+        double x = sx + i * (ex - sx) / f.divisor, y = sy + i * (ey - sy) / f.divisor;
+        EXPECT_EQ(put.x, px(x) - h) << i;
+        EXPECT_EQ(put.y, px(y) - h) << i;
+        EXPECT_EQ(put.width, 2 * h + 1);
     }
+    const auto& last = fake.puts[fake.puts.size() - 2];
+    bool reachesEnd = last.x == px(ex) - h && last.y == px(ey) - h;
+    EXPECT_EQ(reachesEnd, f.k == 1);
 }
 
-TEST(PhotonSprite, ScratchSquareIsClippedAtTheWindowEdge) {
-    // At 1024 pixels the saved square starts left of the window (30 − 40 and a margin).
-    Animated a;
-    std::vector<Colour> before = a.fake.screen();
-    a.lab.makePhotonSprite(AN, a.gx(20), a.gx(10), 30, 0.0);
-    EXPECT_EQ(a.fake.screen(), before);
-    ASSERT_FALSE(a.fake.puts.empty());
-    EXPECT_LT(a.fake.puts.back().x, -10);
-    // A smaller window keeps the square inside.
-    Animated small(640, 450);
-    before = small.fake.screen();
-    small.lab.makePhotonSprite(T, small.gx(20), small.gx(10), 30, 2.0);
-    EXPECT_EQ(small.fake.screen(), before);
-    EXPECT_EQ(small.lab.sprite[T].width, 2 * small.gx(20) + 1);
+INSTANTIATE_TEST_SUITE_P(Flights, FlightPath, ::testing::ValuesIn(FLIGHTS), rowName<FlightCase>);
+
+struct TempoCase {
+    const char* name;
+    double tempo;
+    int ms;
+};
+void PrintTo(const TempoCase& c, std::ostream* out) { *out << c.name; }
+class FlightPause : public LumetraAnimationWithParam<TempoCase> {};
+
+TEST_P(FlightPause, FollowsTheTempo) {
+    const TempoCase& c = GetParam();
+    prepare();
+    lab.tempo = c.tempo;
+    EXPECT_EQ(lab.flightPauseMs(), c.ms);
+    lab.flyPhoton(3);
+    EXPECT_EQ(fake.now(), 5 * c.ms);
+    EXPECT_EQ(fake.puts[1].timeMs - fake.puts[0].timeMs, c.ms);
 }
 
-TEST(Flash, BoltIsYellowFor55MsThenTheSourceIsOrangeAgain) {
-    Animated a;
-    a.fake.setLineWidth(3);
-    std::vector<Colour> before = a.fake.screen();
-    // Middle of the stroke from (35, 307) to (47, 307).
-    int x = a.gx(41), y = a.gy(307);
-    EXPECT_EQ(a.fake.pixel(x, y), ORANGE);
-    Colour during = 0;
-    a.fake.scriptAction(30, [&] { during = a.fake.pixel(x, y); });
-    a.lab.flashSource();
-    EXPECT_EQ(during, YELLOW);
-    EXPECT_EQ(a.fake.now(), 55);
-    EXPECT_EQ(a.fake.screen(), before);
+INSTANTIATE_TEST_SUITE_P(Tempos, FlightPause,
+                         ::testing::Values(TempoCase{"Snail", 5.0, 200},
+                                           TempoCase{"Normal", 1.0, 40}, TempoCase{"Jet", 0.05, 2}),
+                         rowName<TempoCase>);
+
+// A change of tempo during a flight takes effect from the next position.
+TEST_F(LumetraAnimation, FlightPauseChangesWithTheTempoFromTheNextPosition) {
+    lab.tempo = 5.0;
+    fake.scriptAction(100, [&] { lab.tempo = 1.0; });
+    lab.flyPhoton(3);
+    EXPECT_EQ(fake.now(), 200 + 4 * 40);
 }
 
-TEST(Flight, EveryStepAndTheWholeFlightRestoreTheScreen) {
-    for (int size : {0, 1}) {
-        for (const FlightCase& f : FLIGHTS) {
-            Animated a(size ? 800 : 1024, size ? 560 : 719);
-            std::vector<Colour> before = a.fake.screen();
-            int restored = 0, shown = 0;
-            a.fake.afterPut = [&] {
-                // Puts alternate: the sprite, then the saved background.
-                if (a.fake.puts.size() % 2 == 0)
-                    restored += a.fake.screen() == before;
-                else
-                    shown += a.fake.screen() != before;
-            };
-            a.lab.flyPhoton(f.k);
-            EXPECT_EQ(a.fake.puts.size(), 2u * f.positions) << f.k;
-            EXPECT_EQ(restored, f.positions) << f.k;
-            EXPECT_EQ(shown, f.positions) << f.k;
-            EXPECT_EQ(a.fake.screen(), before) << f.k;
-            EXPECT_EQ(a.fake.now(), 40 * f.positions) << f.k; // tempo 1.0: 40 ms a position
-        }
-    }
+struct StopCase {
+    const char* name;
+    std::function<void(RecordingFake&, Lumetra&)> arrange;
+    int k;
+    int positions;
+};
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+class FlightStop : public LumetraAnimationWithParam<StopCase> {};
+
+TEST_P(FlightStop, EndsTheFlightWithTheScreenRestored) {
+    const StopCase& c = GetParam();
+    prepare();
+    std::vector<Colour> before = fake.screen();
+    c.arrange(fake, lab);
+    lab.flyPhoton(c.k);
+    EXPECT_EQ(fake.puts.size(), 2u * c.positions);
+    EXPECT_EQ(fake.screen(), before);
 }
 
-TEST(Flight, PositionsRunFromTheStartAndOnlyFlightOneReachesItsEnd) {
-    for (const FlightCase& f : FLIGHTS) {
-        Animated a;
-        a.lab.flyPhoton(f.k);
-        double sx, sy, ex, ey;
-        flightEnds(a, f.k, sx, sy, ex, ey);
-        int h = a.gx(20);
-        ASSERT_EQ(a.fake.puts.size(), 2u * f.positions);
-        for (int i = 0; i < f.positions; ++i) {
-            const auto& put = a.fake.puts[static_cast<size_t>(2 * i)];
-            double x = sx + i * (ex - sx) / f.divisor, y = sy + i * (ey - sy) / f.divisor;
-            EXPECT_EQ(put.x, px(x) - h) << f.k << " " << i;
-            EXPECT_EQ(put.y, px(y) - h) << f.k << " " << i;
-            EXPECT_EQ(put.width, 2 * h + 1);
-        }
-        const auto& last = a.fake.puts[a.fake.puts.size() - 2];
-        bool reachesEnd = last.x == px(ex) - h && last.y == px(ey) - h;
-        EXPECT_EQ(reachesEnd, f.k == 1) << f.k;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Tests, FlightStop,
+    ::testing::Values(
+        StopCase{"BothButtonsFrom50Ms",
+                 [](RecordingFake& f, Lumetra&) { f.scriptMouse(50, 100000, MOUSE_BOTH); }, 1, 2},
+        StopCase{"BothButtonsHeldBefore",
+                 [](RecordingFake& f, Lumetra&) { f.scriptMouse(0, 100000, MOUSE_BOTH); }, 2, 0},
+        StopCase{"LeftButtonAloneGoesOn",
+                 [](RecordingFake& f, Lumetra&) { f.scriptMouse(0, 100000, MOUSE_LEFT); }, 3, 5},
+        StopCase{"InterruptFlag", [](RecordingFake&, Lumetra& l) { l.interruptFlag = -1.0; }, 1, 1},
+        StopCase{"QuitDuringTheFlight",
+                 [](RecordingFake& f, Lumetra& l) {
+                     f.scriptAction(90, [&l] { l.shell.quitMark = "*"; });
+                 },
+                 2, 3},
+        StopCase{"CloseBefore", [](RecordingFake& f, Lumetra&) { f.scriptClose(0); }, 3, 0},
+        StopCase{"PoSwitchedInThisPass", [](RecordingFake&, Lumetra& l) { l.pol[PO].isOn = true; },
+                 2, 0},
+        StopCase{"SwitchedInAnTurned",
+                 [](RecordingFake&, Lumetra& l) {
+                     l.pol[AN].isOn = l.pol[AN].isOnPrev = true;
+                     l.pol[AN].angle = 0.5;
+                 },
+                 2, 0},
+        StopCase{"SwitchedOutTsAngleMoved",
+                 [](RecordingFake&, Lumetra& l) { l.pol[T].angle = 0.5; }, 2, 10},
+        StopCase{"SwitchChangeLeavesFlightOne",
+                 [](RecordingFake&, Lumetra& l) { l.pol[PO].isOn = true; }, 1, 11}),
+    rowName<StopCase>);
 
-TEST(Flight, PauseFollowsTheTempo) {
-    struct Case {
-        double tempo;
-        int ms;
-    };
-    for (Case c : {Case{5.0, 200}, Case{1.0, 40}, Case{0.05, 2}}) {
-        Animated a;
-        a.lab.tempo = c.tempo;
-        EXPECT_EQ(a.lab.flightPauseMs(), c.ms);
-        a.lab.flyPhoton(3);
-        EXPECT_EQ(a.fake.now(), 5 * c.ms) << c.tempo;
-        EXPECT_EQ(a.fake.puts[1].timeMs - a.fake.puts[0].timeMs, c.ms) << c.tempo;
-    }
-    // A change of tempo during a flight takes effect from the next position.
-    Animated a;
-    a.lab.tempo = 5.0;
-    a.fake.scriptAction(100, [&] { a.lab.tempo = 1.0; });
-    a.lab.flyPhoton(3);
-    EXPECT_EQ(a.fake.now(), 200 + 4 * 40);
-}
-
-TEST(Flight, StopTestsEndTheFlightWithTheScreenRestored) {
-    struct Case {
-        const char* name;
-        std::function<void(Animated&)> arrange;
-        int k;
-        int positions;
-    };
-    const Case cases[] = {
-        {"both buttons from 50 ms", [](Animated& a) { a.fake.scriptMouse(50, 100000, MOUSE_BOTH); },
-         1, 2},
-        {"both buttons held before", [](Animated& a) { a.fake.scriptMouse(0, 100000, MOUSE_BOTH); },
-         2, 0},
-        {"left button alone goes on",
-         [](Animated& a) { a.fake.scriptMouse(0, 100000, MOUSE_LEFT); }, 3, 5},
-        {"interrupt flag", [](Animated& a) { a.lab.interruptFlag = -1.0; }, 1, 1},
-        {"quit during the flight",
-         [](Animated& a) { a.fake.scriptAction(90, [&a] { a.lab.shell.quitMark = "*"; }); }, 2, 3},
-        {"close before", [](Animated& a) { a.fake.scriptClose(0); }, 3, 0},
-        {"PO switched in this pass", [](Animated& a) { a.lab.pol[PO].isOn = true; }, 2, 0},
-        {"switched-in AN turned",
-         [](Animated& a) {
-             a.lab.pol[AN].isOn = a.lab.pol[AN].isOnPrev = true;
-             a.lab.pol[AN].angle = 0.5;
-         },
-         2, 0},
-        {"switched-out T's angle moved", [](Animated& a) { a.lab.pol[T].angle = 0.5; }, 2, 10},
-        {"switch change leaves flight 1", [](Animated& a) { a.lab.pol[PO].isOn = true; }, 1, 11},
-    };
-    for (const Case& c : cases) {
-        Animated a;
-        std::vector<Colour> before = a.fake.screen();
-        c.arrange(a);
-        a.lab.flyPhoton(c.k);
-        EXPECT_EQ(a.fake.puts.size(), 2u * c.positions) << c.name;
-        EXPECT_EQ(a.fake.screen(), before) << c.name;
-    }
-}
-
-TEST(Flight, MenuCommandsRunInsideTheFlight) {
-    Animated a;
+TEST_F(LumetraAnimation, MenuCommandsRunInsideTheFlight) {
     int item = -1;
     std::vector<std::size_t> putsAtCommand;
-    a.fake.setMenuHandler([&](int i) {
+    fake.setMenuHandler([&](int i) {
         item = i;
-        putsAtCommand.push_back(a.fake.puts.size());
+        putsAtCommand.push_back(fake.puts.size());
     });
-    a.fake.scriptMenu(100, 18);
-    a.lab.flyPhoton(2);
+    fake.scriptMenu(100, 18);
+    lab.flyPhoton(2);
     EXPECT_EQ(item, 18);
     // Delivered between positions, never while the sprite is on screen.
     ASSERT_EQ(putsAtCommand.size(), 1u);
     EXPECT_EQ(putsAtCommand[0] % 2, 0u);
-    EXPECT_EQ(a.fake.puts.size(), 20u);
+    EXPECT_EQ(fake.puts.size(), 20u);
 }
 
-TEST(PhotonRun, CountedPhotonFliesThreeTimesFor26Pauses) {
-    Animated a;
-    a.lab.photonPicture = 1;
-    a.lab.tempo = 5.0;
-    std::vector<Colour> before = a.fake.screen();
-    a.fake.forcedRandom = {0.1, 0.1, 0.1, 0.1};
-    a.lab.photonStep();
-    EXPECT_EQ(a.lab.Z, 1);
-    EXPECT_EQ(a.fake.puts.size(), 2u * 26);
-    EXPECT_EQ(a.fake.now(), 55 + 26 * 200);
+// --- the photon run -------------------------------------------------------------------------
+
+TEST_F(LumetraAnimation, ACountedPhotonFliesThreeTimesFor26Pauses) {
+    lab.photonPicture = 1;
+    lab.tempo = 5.0;
+    std::vector<Colour> before = fake.screen();
+    fake.forcedRandom = {0.1, 0.1, 0.1, 0.1};
+    lab.photonStep();
+    EXPECT_EQ(lab.Z, 1);
+    EXPECT_EQ(fake.puts.size(), 2u * 26);
+    EXPECT_EQ(fake.now(), 55 + 26 * 200);
     // Only the counter texts changed: the bench is as before.
-    std::vector<Colour> after = a.fake.screen();
+    std::vector<Colour> after = fake.screen();
     int changed = 0;
     for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
     ASSERT_GT(changed, 0);
-    int w = a.fake.clientWidth();
+    int w = fake.clientWidth();
     for (size_t i = 0; i < after.size(); ++i) {
         if (after[i] == before[i]) continue;
         int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
-        bool inTexts = (y >= a.gy(605) && y < a.gy(660) && x >= a.gx(130) && x < a.gx(270)) ||
-                       (y >= a.gy(197) && y < a.gy(250) && x >= a.gx(800) && x < a.gx(948)) ||
-                       (y >= a.gy(272) && y < a.gy(300) && x >= a.gx(878));
+        bool inTexts = (y >= gy(605) && y < gy(660) && x >= gx(130) && x < gx(270)) ||
+                       (y >= gy(197) && y < gy(250) && x >= gx(800) && x < gx(948)) ||
+                       (y >= gy(272) && y < gy(300) && x >= gx(878));
         ASSERT_TRUE(inTexts) << x << "," << y;
     }
 }
 
-TEST(PhotonRun, WithoutThePhotonPictureOnlyTheFlashIsDrawn) {
-    Animated a;
-    a.lab.photonPicture = -1;
-    a.fake.forcedRandom = {0.1, 0.1, 0.1, 0.1};
-    a.lab.photonStep();
-    EXPECT_EQ(a.lab.Z, 1);
-    EXPECT_TRUE(a.fake.puts.empty());
-    EXPECT_EQ(a.fake.lines, 4); // the bolt twice: one polyline and one line each
-    EXPECT_EQ(a.fake.now(), 55);
+TEST_F(LumetraAnimation, WithoutThePhotonPictureOnlyTheFlashIsDrawn) {
+    lab.photonPicture = -1;
+    fake.forcedRandom = {0.1, 0.1, 0.1, 0.1};
+    lab.photonStep();
+    EXPECT_EQ(lab.Z, 1);
+    EXPECT_TRUE(fake.puts.empty());
+    EXPECT_EQ(fake.lines, 4); // the bolt twice: one polyline and one line each
+    EXPECT_EQ(fake.now(), 55);
 }
 
-TEST(PhotonRun, ASetUpChangeShowsFlightOneButNotFlightTwo) {
-    Animated a;
-    a.lab.photonPicture = 1;
-    a.lab.pol[AN].isOn = true; // switched in at this pass; at 0° like PO's carried angle
-    a.fake.forcedRandom = {0.1, 0.1, 0.1, 0.1};
-    a.lab.photonStep();
-    EXPECT_EQ(a.fake.puts.size(), 2u * (11 + 0 + 5));
+TEST_F(LumetraAnimation, ASetUpChangeShowsFlightOneButNotFlightTwo) {
+    lab.photonPicture = 1;
+    lab.pol[AN].isOn = true; // switched in at this pass; at 0° like PO's carried angle
+    fake.forcedRandom = {0.1, 0.1, 0.1, 0.1};
+    lab.photonStep();
+    EXPECT_EQ(fake.puts.size(), 2u * (11 + 0 + 5));
 }
 
-TEST(BeamStubs, RepaintTheBeamAtThePolarizers) {
-    for (int size : {0, 1}) {
-        Animated a(size ? 800 : 1024, size ? 560 : 719);
-        // Cover the stubs as a polarizer redraw might.
-        for (int k = PO; k <= T; ++k) a.lab.drawPolarizer(k, YELLOW);
-        a.fake.setColour(LIGHT_BLUE);
-        struct Stub {
-            double x1, y1, x2, y2;
-        };
-        const Lumetra& l = a.lab;
-        std::vector<Stub> stubs;
-        for (int i = PO; i <= T; ++i)
-            stubs.push_back({l.polX[i] - a.gx(65), l.polY[i] - a.gy(18), l.polX[i] - a.gx(43),
-                             l.polY[i] - a.gy(12)});
+class BeamStubs : public LumetraAnimationWithParam<Size> {};
+
+TEST_P(BeamStubs, RepaintTheBeamAtThePolarizers) {
+    prepare(GetParam().width, GetParam().height);
+    // Cover the stubs as a polarizer redraw might.
+    for (int k = PO; k <= T; ++k) lab.drawPolarizer(k, YELLOW);
+    fake.setColour(LIGHT_BLUE);
+    struct Stub {
+        double x1, y1, x2, y2;
+    };
+    const Lumetra& l = lab;
+    std::vector<Stub> stubs;
+    for (int i = PO; i <= T; ++i)
         stubs.push_back(
-            {l.benchX + a.gx(41), l.benchY + a.gy(11), l.benchX + a.gx(71), l.benchY + a.gy(21)});
-        stubs.push_back({l.benchX + a.gx(391), l.benchY + a.gy(112), l.benchX + a.gx(422),
-                         l.benchY + a.gy(121)});
-        stubs.push_back({l.benchX + a.gx(741), l.benchY + a.gy(210), l.benchX + a.gx(771),
-                         l.benchY + a.gy(219)});
-        a.fake.setLineWidth(7);
-        for (const Stub& s : stubs) a.fake.line(s.x1, s.y1, s.x2, s.y2);
-        a.fake.setLineWidth(3);
-        a.fake.lines = 0;
-        a.lab.redrawBeamStubs();
-        for (const Stub& s : stubs)
-            EXPECT_EQ(a.fake.pixel(px((s.x1 + s.x2) / 2), px((s.y1 + s.y2) / 2)), BLACK)
-                << s.x1 << "," << s.y1;
-        EXPECT_EQ(a.fake.lines, 6);
-    }
+            {l.polX[i] - gx(65), l.polY[i] - gy(18), l.polX[i] - gx(43), l.polY[i] - gy(12)});
+    stubs.push_back({l.benchX + gx(41), l.benchY + gy(11), l.benchX + gx(71), l.benchY + gy(21)});
+    stubs.push_back(
+        {l.benchX + gx(391), l.benchY + gy(112), l.benchX + gx(422), l.benchY + gy(121)});
+    stubs.push_back(
+        {l.benchX + gx(741), l.benchY + gy(210), l.benchX + gx(771), l.benchY + gy(219)});
+    fake.setLineWidth(7);
+    for (const Stub& s : stubs) fake.line(s.x1, s.y1, s.x2, s.y2);
+    fake.setLineWidth(3);
+    fake.lines = 0;
+    lab.redrawBeamStubs();
+    for (const Stub& s : stubs)
+        EXPECT_EQ(fake.pixel(px((s.x1 + s.x2) / 2), px((s.y1 + s.y2) / 2)), BLACK)
+            << s.x1 << "," << s.y1;
+    EXPECT_EQ(fake.lines, 6);
 }
 
-namespace {
+INSTANTIATE_TEST_SUITE_P(Sizes, BeamStubs, ::testing::Values(Size{1024, 719}, Size{800, 560}),
+                         [](const auto& info) { return sizeName(info.param); });
 
 // The fake, checking every flight position: a flight saves the square under the sprite,
 // puts the sprite at its corner, pauses and puts the square back; the screen there must
@@ -400,78 +464,64 @@ private:
     ScreenImage before_;
 };
 
-struct FlightCase5 {
+struct ResizeCase {
     std::string name;
     int experimentItem;
     int width, height; // the window shrinks or grows to this during the run
 };
+void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
+class FlightsAfterAResize : public LumetraTestWithParam<ResizeCase, FlightCheckingFake> {};
 
-void PrintTo(const FlightCase5& c, std::ostream* out) { *out << c.name; }
-
-class FlightsAfterAResize : public ::testing::TestWithParam<FlightCase5> {};
-
-// The laboratory loop with the photon picture on, at the fastest speed; the window changes
-// its size after six seconds, once photons have flown. T is out in experiments 2 and 5 and switched
+// The laboratory loop with the photon picture on, at the fastest speed; the window changes its
+// size after six seconds, once photons have flown. T is out in experiments 2 and 5 and switched
 // in in 3.
 TEST_P(FlightsAfterAResize, EveryPositionRestoresTheScreenExactly) {
-    const FlightCase5& c = GetParam();
-    FlightCheckingFake fake;
-    Lumetra lab(fake);
+    const ResizeCase& c = GetParam();
     fake.setBackground(LIGHT_BLUE);
     fake.clearWindow();
     fake.setFontName("times");
     lab.prepareSprites();
-    int item = c.experimentItem;
-    lab.shell.Win_0_MenuEvent(item);
-    item = lumetra_menu::JET;
-    lab.shell.Win_0_MenuEvent(item);
+    choose(c.experimentItem);
+    choose(lumetra_menu::JET);
     fake.scriptResize(6000, c.width, c.height);
     int positionsBefore = 0;
     fake.scriptAction(6000, [&] { positionsBefore = fake.positions; });
-    fake.scriptMenu(16000, lumetra_menu::QUIT);
-    while (!lab.shell.quitRequested()) {
-        fake.processEvents();
-        lab.labLoop();
-    }
+    runUntil(16000);
     EXPECT_GT(positionsBefore, 0);
     EXPECT_GT(fake.positions - positionsBefore, 100);
     EXPECT_EQ(fake.traces, 0);
-    EXPECT_EQ(fake.spriteWidth, 2 * lab.shell.gridX(20) + 1);
-    for (int k = PO; k <= T; ++k) EXPECT_EQ(lab.sprite[k].width, 2 * lab.shell.gridX(20) + 1) << k;
+    EXPECT_EQ(fake.spriteWidth, 2 * gx(20) + 1);
+    for (int k = PO; k <= T; ++k) EXPECT_EQ(lab.sprite[k].width, 2 * gx(20) + 1) << k;
 }
 
-const FlightCase5 FLIGHT_RESIZE_CASES[] = {
-    {"TOutShrunken", lumetra_menu::EXP2, 700, 492},
-    {"TOutGrown", lumetra_menu::EXP2, 1300, 913},
-    {"TInShrunken", lumetra_menu::EXP3, 640, 450},
-    {"PoOutTOutShrunken", lumetra_menu::EXP1, 800, 562},
-};
+INSTANTIATE_TEST_SUITE_P(Sizes, FlightsAfterAResize,
+                         ::testing::Values(ResizeCase{"TOutShrunken", lumetra_menu::EXP2, 700, 492},
+                                           ResizeCase{"TOutGrown", lumetra_menu::EXP2, 1300, 913},
+                                           ResizeCase{"TInShrunken", lumetra_menu::EXP3, 640, 450},
+                                           ResizeCase{"PoOutTOutShrunken", lumetra_menu::EXP1, 800,
+                                                      562}),
+                         rowName<ResizeCase>);
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FlightsAfterAResize, ::testing::ValuesIn(FLIGHT_RESIZE_CASES),
-                         [](const auto& info) { return info.param.name; });
-
-} // namespace
-
-TEST(PhotonSprite, AStageWhoseDirectionChangedWhileThePictureWasOffShowsItsNewDirection) {
-    // T out carries AN's direction; AN is turned while the photon picture is off, then the
-    // picture is switched on again.
-    Animated a;
-    a.lab.experimentMode = 2;
-    a.lab.setUpLaboratory(2);
-    a.lab.pol[PO].inShown = 1; // drawn in already: no speculation box
-    a.lab.photonPicture = -1;
-    a.fake.sliders.at("cmd2w").value = 60;
-    a.lab.readSwitches();
-    a.lab.checkChanges();
-    a.lab.handlePolarizers();
-    a.lab.photonPicture = 1;
-    a.lab.readSwitches();
-    a.lab.checkChanges();
-    a.lab.handlePolarizers();
-    EXPECT_EQ(a.lab.pol[T].angle, degreesToAngle(60));
-    Animated fresh;
+// T out carries AN's direction; AN is turned while the photon picture is off, then the
+// picture is switched on again.
+TEST_F(LumetraAnimation, AStageWhoseDirectionChangedWhileThePictureWasOffShowsItsNewDirection) {
+    lab.experimentMode = 2;
+    lab.setUpLaboratory(2);
+    lab.pol[PO].inShown = 1; // drawn in already: no speculation box
+    lab.photonPicture = -1;
+    fake.sliders.at("cmd2w").value = 60;
+    pass();
+    lab.photonPicture = 1;
+    pass();
+    EXPECT_EQ(lab.pol[T].angle, degreesToAngle(60));
+    FakePlatform freshFake;
+    Lumetra fresh(freshFake);
+    fresh.setUpLaboratory(1);
+    fresh.prepareSprites();
     for (int k : {AN, T}) {
-        fresh.lab.makePhotonSprite(k, fresh.gx(20), fresh.gx(10), 30, degreesToAngle(60));
-        EXPECT_EQ(a.lab.sprite[k].pixels, fresh.lab.sprite[k].pixels) << k;
+        fresh.makePhotonSprite(k, gx(20), gx(10), 30, degreesToAngle(60));
+        EXPECT_EQ(lab.sprite[k].pixels, fresh.sprite[k].pixels) << k;
     }
 }
+
+} // namespace

@@ -3,7 +3,7 @@
 // A change of behaviour updates the rows on purpose; with LAB_CALL_LOG_DIR set, every run
 // writes its whole log there, so that two versions can be compared line by line.
 #include "call_log.h"
-#include "lumetra.h"
+#include "lumetra_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 using namespace lab;
 using namespace lab::lumetra_menu;
 using lab::testing::CallLogPlatform;
+using lab::testing::LumetraTestWithParam;
+using lab::testing::rowName;
 
 namespace {
 
@@ -85,12 +87,10 @@ void commands(CallLogPlatform& fake, Lumetra& lab) {
     lab.run();
 }
 
-class LumetraCallLog : public ::testing::TestWithParam<CallLogCase> {};
+class LumetraCallLog : public LumetraTestWithParam<CallLogCase, CallLogPlatform> {};
 
 TEST_P(LumetraCallLog, IsAsRecorded) {
     const CallLogCase& c = GetParam();
-    CallLogPlatform fake;
-    Lumetra lab(fake);
     c.run(fake, lab);
     fake.logScreen();
     if (const char* dir = std::getenv("LAB_CALL_LOG_DIR"))
@@ -121,6 +121,6 @@ const CallLogCase CALL_LOG_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, LumetraCallLog, ::testing::ValuesIn(CALL_LOG_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rowName<CallLogCase>);
 
 } // namespace

@@ -1,32 +1,32 @@
-// Start-up sequence, main loop, shutdown and menu dispatch of the polarizer laboratory.
-#include "fake_platform.h"
-#include "lumetra.h"
+// Start-up sequence, main loop, shutdown and menu entries of the polarizer laboratory.
+#include "lumetra_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <utility>
 
 using namespace lab;
 using namespace lab::lumetra_menu;
+using lab::testing::LumetraTest;
+using lab::testing::LumetraTestWithParam;
+using lab::testing::rowName;
 
 namespace {
 
-// Presses Return often enough to get through the three waits of the start-up.
-void passStartUp(FakePlatform& fake) {
-    for (int t : {100, 200, 300}) fake.scriptKey(t);
-}
+class LumetraStartUp : public LumetraTest {
+protected:
+    // Presses Return often enough to get through the three waits of the start-up.
+    void passStartUp() {
+        for (int t : {100, 200, 300}) fake.scriptKey(t);
+    }
+};
 
-int dispatch(Lumetra& lab, int item) {
-    lab.shell.Win_0_MenuEvent(item);
-    return item;
-}
-
-} // namespace
-
-TEST(LumetraStartUp, RunsItsStepsInOrderAndEndsOnQuit) {
-    FakePlatform fake;
-    Lumetra lab(fake);
-    passStartUp(fake);
+TEST_F(LumetraStartUp, RunsItsStepsInOrderAndEndsOnQuit) {
+    passStartUp();
     fake.scriptMenu(5000, QUIT);
     lab.run();
 
@@ -53,14 +53,11 @@ TEST(LumetraStartUp, RunsItsStepsInOrderAndEndsOnQuit) {
     EXPECT_GE(fake.boxes[1].timeMs, 200); // after the start picture was answered
     ASSERT_FALSE(fake.pictureLoads.empty());
     EXPECT_EQ(fake.pictureLoads.back().name, "lumetra1.gif");
-    auto prompt = std::find(fake.texts.begin(), fake.texts.end(), "Weiter ?  <RETURN>");
-    EXPECT_NE(prompt, fake.texts.end());
+    EXPECT_TRUE(drew("Weiter ?  <RETURN>"));
 }
 
-TEST(LumetraStartUp, ClearsToTheLaboratoryBackgroundAfterTheInfoPage) {
-    FakePlatform fake;
-    Lumetra lab(fake);
-    passStartUp(fake);
+TEST_F(LumetraStartUp, ClearsToTheLaboratoryBackgroundAfterTheInfoPage) {
+    passStartUp();
     fake.scriptMenu(1000, QUIT);
     lab.run();
     EXPECT_EQ(fake.pixel(512, 360), LIGHT_BLUE);
@@ -70,130 +67,190 @@ TEST(LumetraStartUp, ClearsToTheLaboratoryBackgroundAfterTheInfoPage) {
     EXPECT_EQ(lab.experimentMode, 0);
 }
 
-TEST(LumetraStartUp, CloseRequestEndsTheProgramFromAnyWait) {
-    for (int closeAt : {50, 150, 250, 4000}) {
-        FakePlatform fake;
-        Lumetra lab(fake);
-        passStartUp(fake);
-        fake.scriptClose(closeAt);
-        lab.run();
-        EXPECT_FALSE(fake.windowOpen) << closeAt;
-        EXPECT_LT(fake.now(), closeAt + 100) << closeAt;
-        EXPECT_TRUE(lab.shell.quitMark.empty());
-    }
+class LumetraCloseRequest : public LumetraTestWithParam<int> {};
+
+// At the title screen, the start picture, the Info page and in the main loop.
+TEST_P(LumetraCloseRequest, EndsTheProgramFromAnyWait) {
+    const int closeAt = GetParam();
+    for (int t : {100, 200, 300}) fake.scriptKey(t);
+    fake.scriptClose(closeAt);
+    lab.run();
+    EXPECT_FALSE(fake.windowOpen);
+    EXPECT_LT(fake.now(), closeAt + 100);
+    EXPECT_TRUE(lab.shell.quitMark.empty());
 }
 
-TEST(LumetraMenu, EveryCommandSeedsCountsAndClearsTheInterruptFlag) {
-    FakePlatform fake;
-    Lumetra lab(fake);
+INSTANTIATE_TEST_SUITE_P(Waits, LumetraCloseRequest, ::testing::Values(50, 150, 250, 4000),
+                         [](const auto& info) { return "At" + std::to_string(info.param) + "ms"; });
+
+class LumetraMenu : public LumetraTest {};
+
+TEST_F(LumetraMenu, EveryCommandSeedsCountsAndClearsTheInterruptFlag) {
     lab.interruptFlag = -1;
-    dispatch(lab, 99);
+    choose(99);
     EXPECT_EQ(lab.shell.menuEventCount, 1);
     EXPECT_EQ(lab.interruptFlag, 0);
-    dispatch(lab, THEORY);
+    choose(THEORY);
     EXPECT_EQ(lab.interruptFlag, -1.0);
     EXPECT_EQ(lab.shell.menuEventCount, 2);
-    dispatch(lab, SNAIL);
+    choose(SNAIL);
     EXPECT_EQ(lab.interruptFlag, 0);
 }
 
-// Found by the soak: experiment entries queued behind "&Quit" set up their experiments,
-// and their pauses held the window open well after the quit.
-TEST(LumetraMenu, SelectionsQueuedBehindQuitAreNotCarriedOut) {
-    struct Case {
-        const char* name;
-        int item;
-    };
-    for (Case c : {Case{"experiment", EXP5}, Case{"reset", RESET}, Case{"speed", JET},
-                   Case{"info", INFO}, Case{"picture", PICTURE}}) {
-        FakePlatform fake;
-        Lumetra lab(fake);
-        dispatch(lab, QUIT);
-        dispatch(lab, c.item);
-        EXPECT_EQ(lab.shell.menuEventCount, 1) << c.name;
-        EXPECT_EQ(lab.experimentMode, 0) << c.name;
-        EXPECT_EQ(lab.tempo, 5.0) << c.name;
-        EXPECT_EQ(lab.photonPicture, 1) << c.name;
-        EXPECT_FALSE(lab.slidersExist) << c.name;
-        EXPECT_TRUE(fake.boxes.empty()) << c.name;
-        EXPECT_EQ(fake.now(), 0) << c.name;
-    }
-}
+// Found by the soak: experiment entries queued behind "&Quit" set up their experiments, and
+// their pauses held the window open well after the quit.
+struct QueuedCase {
+    const char* name;
+    int item;
+};
+void PrintTo(const QueuedCase& c, std::ostream* out) { *out << c.name; }
+class LumetraAfterQuit : public LumetraTestWithParam<QueuedCase> {};
 
-TEST(LumetraMenu, SwitchesAndSpeeds) {
-    FakePlatform fake;
-    Lumetra lab(fake);
-    struct Case {
-        int item;
-        double tempo;
-    };
-    for (Case c : {Case{JET, 0.05}, Case{NORMAL, 1.0}, Case{SNAIL, 5.0}}) {
-        dispatch(lab, c.item);
-        EXPECT_EQ(lab.tempo, c.tempo) << c.item;
-    }
-    dispatch(lab, PICTURE);
-    EXPECT_EQ(lab.photonPicture, -1);
-    dispatch(lab, PICTURE);
+TEST_P(LumetraAfterQuit, SelectionsQueuedBehindQuitAreNotCarriedOut) {
+    choose(QUIT);
+    choose(GetParam().item);
+    EXPECT_EQ(lab.shell.menuEventCount, 1);
+    EXPECT_EQ(lab.experimentMode, 0);
+    EXPECT_EQ(lab.tempo, 5.0);
     EXPECT_EQ(lab.photonPicture, 1);
-    dispatch(lab, SOUND);
+    EXPECT_FALSE(lab.slidersExist);
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_EQ(fake.now(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, LumetraAfterQuit,
+                         ::testing::Values(QueuedCase{"Experiment", EXP5},
+                                           QueuedCase{"Reset", RESET}, QueuedCase{"Speed", JET},
+                                           QueuedCase{"Info", INFO},
+                                           QueuedCase{"Picture", PICTURE}),
+                         rowName<QueuedCase>);
+
+TEST_F(LumetraMenu, SwitchesFlipAndQuitStays) {
+    choose(PICTURE);
+    EXPECT_EQ(lab.photonPicture, -1);
+    choose(PICTURE);
+    EXPECT_EQ(lab.photonPicture, 1);
+    choose(SOUND);
     EXPECT_EQ(lab.soundSwitch, 1.0);
-    dispatch(lab, SOUND);
+    choose(SOUND);
     EXPECT_EQ(lab.soundSwitch, -1.0);
-    dispatch(lab, QUIT);
+    choose(QUIT);
     EXPECT_EQ(lab.shell.quitMark, "*");
-    dispatch(lab, QUIT);
+    choose(QUIT);
     EXPECT_EQ(lab.shell.quitMark, "*");
 }
 
-TEST(LumetraMenu, DeskAndHelpEntriesOpenTheirPages) {
-    struct Case {
-        int item;
-        BoxStyle style;
-        const char* secondLine;
-    };
-    const Case cases[] = {
-        {INFO, BoxStyle::TEXT_PAGE, " Es geht um das Verhalten von Photonen an Polarisatoren."},
-        {THEORY, BoxStyle::TEXT_PAGE, " Es geht um das Verhalten von Photonen an Polarisatoren."},
-        {OPERATION, BoxStyle::TEXT_PAGE,
-         " - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!"},
-        {INDETERMINACY, BoxStyle::TEXT_PAGE, " Be-stimmtheit / Un-be-stimmtheit"},
-        {COMPLEMENTARITY, BoxStyle::TEXT_PAGE,
-         " Eine Messgröße ist ohne eine Messung i.A. un-be-stimmt. Durch eine "},
-        {REPRODUCIBLE, BoxStyle::TEXT_PAGE,
-         " Vernünftige Messungen müssen reproduzierbar sein. Sonst kann man"},
-        {AUTHOR, BoxStyle::AUTHOR, nullptr},
-    };
-    for (const Case& c : cases) {
-        FakePlatform fake;
-        Lumetra lab(fake);
-        fake.scriptKey(10);
-        dispatch(lab, c.item);
-        ASSERT_EQ(fake.boxes.size(), 1u) << c.item;
-        EXPECT_EQ(fake.boxes[0].style, c.style) << c.item;
-        if (c.secondLine)
-            EXPECT_EQ(fake.boxes[0].lines().at(1), c.secondLine) << c.item;
-        else
-            EXPECT_EQ(fake.boxes[0].lines().at(0), "Programmautor:     ");
-    }
+// Every entry as the menu bar shows it, found by its number, and what choosing it does.
+struct EntryCase {
+    const char* name;
+    int item;
+    const char* text; // in the installed menu bar
+    std::function<void(const FakePlatform&, const Lumetra&)> check;
+};
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
+class LumetraMenuEntry : public LumetraTestWithParam<EntryCase> {};
+
+TEST_P(LumetraMenuEntry, HasItsTextOnTheBarAndDoesWhatItSays) {
+    const EntryCase& c = GetParam();
+    lab.shell.buildMenu();
+    EXPECT_EQ(fake.installedMenu.at(static_cast<std::size_t>(c.item)), c.text);
+    lab.tempo = 3.0;
+    fake.scriptKey(10); // for the wait after "&Info"
+    choose(c.item);
+    c.check(fake, lab);
 }
 
-TEST(LumetraMenu, InfoWaitsForTheUserAndClearsTheWindow) {
-    FakePlatform fake;
-    Lumetra lab(fake);
+auto tempoIs(double tempo) {
+    return [tempo](const FakePlatform&, const Lumetra& l) { EXPECT_EQ(l.tempo, tempo); };
+}
+auto pageStartsWith(BoxStyle style, const char* secondLine) {
+    return [=](const FakePlatform& f, const Lumetra&) {
+        ASSERT_EQ(f.boxes.size(), 1u);
+        EXPECT_EQ(f.boxes[0].style, style);
+        EXPECT_EQ(f.boxes[0].lines().at(1), secondLine);
+    };
+}
+auto modeIs(int mode) {
+    return [mode](const FakePlatform&, const Lumetra& l) { EXPECT_EQ(l.experimentMode, mode); };
+}
+
+const char* const INFO_LINE = " Es geht um das Verhalten von Photonen an Polarisatoren.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, LumetraMenuEntry,
+    ::testing::Values(
+        EntryCase{"Quit", QUIT, "&Quit",
+                  [](const FakePlatform&, const Lumetra& l) { EXPECT_EQ(l.shell.quitMark, "*"); }},
+        EntryCase{"Info", INFO, "&Info", pageStartsWith(BoxStyle::TEXT_PAGE, INFO_LINE)},
+        EntryCase{"Author", AUTHOR, "&Autor",
+                  [](const FakePlatform& f, const Lumetra&) {
+                      ASSERT_EQ(f.boxes.size(), 1u);
+                      EXPECT_EQ(f.boxes[0].style, BoxStyle::AUTHOR);
+                      EXPECT_EQ(f.boxes[0].lines().at(0), "Programmautor:     ");
+                  }},
+        EntryCase{"Experiment1", EXP1, "&1 freies Experimentieren", modeIs(1)},
+        EntryCase{"Experiment2", EXP2, "&2 Polarisator und Analysator", modeIs(2)},
+        EntryCase{"Experiment3", EXP3, "&3 Reproduzierbarkeit quantenphyikalischer Messungen",
+                  modeIs(3)},
+        EntryCase{"Experiment4", EXP4, "&4 Messung der Polarisation vor einem Polarisator",
+                  modeIs(4)},
+        EntryCase{"Experiment5", EXP5, "&5 objektive Un-be-stimmtheit", modeIs(5)},
+        EntryCase{"Experiment6", EXP6, "&6 Quantenauslöscher", modeIs(6)},
+        EntryCase{"Experiment7", EXP7, "&7 Komplementarität", modeIs(7)},
+        EntryCase{"Reset", RESET, "&Reset",
+                  [](const FakePlatform& f, const Lumetra& l) {
+                      EXPECT_EQ(f.sliders.size(), 6u); // the laboratory, drawn for mode 0
+                      EXPECT_EQ(l.experimentMode, 0);
+                  }},
+        EntryCase{"Snail", SNAIL, "&Schneckentempo", tempoIs(5.0)},
+        EntryCase{"Normal", NORMAL, "&Normal", tempoIs(1.0)},
+        EntryCase{"Jet", JET, "&Düsentrieb", tempoIs(0.05)},
+        EntryCase{"Picture", PICTURE, "&Photonenbild ein/aus",
+                  [](const FakePlatform&, const Lumetra& l) { EXPECT_EQ(l.photonPicture, -1); }},
+        EntryCase{"Sound", SOUND, "&Ton ein/aus",
+                  [](const FakePlatform&, const Lumetra& l) { EXPECT_EQ(l.soundSwitch, 1.0); }},
+        EntryCase{"Theory", THEORY, "&Theorie", pageStartsWith(BoxStyle::TEXT_PAGE, INFO_LINE)},
+        EntryCase{"Operation", OPERATION, "&Bedienung",
+                  pageStartsWith(BoxStyle::TEXT_PAGE, " - Sie können jede Funktion mit beiden "
+                                                      "Maustasten gemeinsam unterbrechen!")},
+        EntryCase{"Indeterminacy", INDETERMINACY, "&Un-be-stimmtheit",
+                  pageStartsWith(BoxStyle::TEXT_PAGE, " Be-stimmtheit / Un-be-stimmtheit")},
+        EntryCase{"Complementarity", COMPLEMENTARITY, "&Komplementarität",
+                  pageStartsWith(BoxStyle::TEXT_PAGE, " Eine Messgröße ist ohne eine Messung i.A. "
+                                                      "un-be-stimmt. Durch eine ")},
+        EntryCase{"Reproducible", REPRODUCIBLE, "&Reproduzierbar",
+                  pageStartsWith(BoxStyle::TEXT_PAGE, " Vernünftige Messungen müssen "
+                                                      "reproduzierbar sein. Sonst kann man")}),
+    rowName<EntryCase>);
+
+// The menus of the bar, each closed by one empty string, the bar by two.
+TEST_F(LumetraMenu, TheBarHasItsFourMenus) {
+    lab.shell.buildMenu();
+    const std::vector<std::string>& t = fake.installedMenu;
+    EXPECT_EQ(t.at(0), "DESK |");
+    EXPECT_EQ(t.at(6), "EXPERIMENT |");
+    EXPECT_EQ(t.at(15), "FUNKTION |");
+    EXPECT_EQ(t.at(24), "HILFE |");
+    EXPECT_EQ(t.at(17), "-------------");
+    EXPECT_EQ(t.at(27), "-------------");
+    for (std::size_t i : {5u, 14u, 23u, 31u, 32u}) EXPECT_EQ(t.at(i), "") << i;
+}
+
+TEST_F(LumetraMenu, InfoWaitsForTheUserAndClearsTheWindow) {
     fake.setBackground(LIGHT_BLUE);
     fake.setColour(RED);
     fake.filledRectangle(0, 0, 500, 500);
     fake.scriptKey(700);
-    dispatch(lab, INFO);
+    choose(INFO);
     EXPECT_EQ(fake.now(), 700);
     EXPECT_EQ(fake.pixel(100, 100), LIGHT_BLUE);
 }
 
-TEST(LumetraMenu, QuitDuringTheWaitForAnExperimentEndsTheLoop) {
-    FakePlatform fake;
-    Lumetra lab(fake);
+TEST_F(LumetraMenu, QuitDuringTheWaitForAnExperimentEndsTheLoop) {
     fake.scriptMenu(3000, QUIT);
     lab.labLoop();
     EXPECT_EQ(lab.shell.quitMark, "*");
     EXPECT_LT(fake.now(), 3100);
 }
+
+} // namespace

@@ -1,9 +1,6 @@
 // Every text page of the polarizer laboratory, as it is passed to the box.
 #include "alerts.h"
-#include "fake_platform.h"
-#include "lumetra.h"
 #include "lumetra_fixture.h"
-#include "menu.h"
 #include "page_style.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +9,11 @@
 #include <set>
 
 using namespace lab;
+using lab::testing::LumetraTest;
+using lab::testing::LumetraTestWithParam;
 using lab::testing::PAGE_FORMS_TO_AVOID;
 using lab::testing::PageForm;
+using lab::testing::rowName;
 
 namespace {
 
@@ -60,6 +60,9 @@ const Page PAGES[] = {
      " Vernünftige Messungen müssen reproduzierbar sein. Sonst kann man", 19, OK},
 };
 
+void PrintTo(const Page& page, std::ostream* out) { *out << page.name; }
+
+// A page shown on a fresh laboratory: the box it made and what showing it returned.
 FakePlatform::Box showOn(const Page& page, int& result) {
     FakePlatform fake;
     Lumetra lab(fake);
@@ -68,54 +71,68 @@ FakePlatform::Box showOn(const Page& page, int& result) {
     return fake.boxes.empty() ? FakePlatform::Box{} : fake.boxes.front();
 }
 
+class LumetraPage : public LumetraTestWithParam<Page> {
+protected:
+    // The page's box; `result` is what showing it returned.
+    FakePlatform::Box show(int& result) {
+        result = (lab.*GetParam().show)();
+        EXPECT_EQ(fake.boxes.size(), 1u);
+        return fake.boxes.empty() ? FakePlatform::Box{} : fake.boxes.front();
+    }
+};
+
 } // namespace
 
-TEST(LumetraTexts, EveryPageHasItsFirstLineLineCountButtonsAndLayout) {
+TEST_P(LumetraPage, HasItsFirstLineLineCountButtonsAndLayout) {
+    const Page& page = GetParam();
+    int result = 0;
+    FakePlatform::Box box = show(result);
+    EXPECT_EQ(box.style, BoxStyle::TEXT_PAGE);
+    EXPECT_EQ(box.defaultButton, 2);
+    EXPECT_EQ(box.buttons(), page.buttons);
+    std::vector<std::string> lines = box.lines();
+    ASSERT_EQ(lines.size(), page.lines);
+    EXPECT_EQ(lines.front(), "");
+    EXPECT_EQ(lines.at(1), page.firstLine);
+    EXPECT_EQ(lines.back(), " ");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_LE(displayWidth(lines[i]), 86u) << lines[i];
+        EXPECT_EQ(lines[i].substr(0, 1), " ") << lines[i];
+    }
+    // A real page, not a placeholder: text on most of its lines.
+    std::size_t filled = 0;
+    for (const std::string& line : lines) filled += line.size() > 1;
+    EXPECT_GE(filled * 3, (lines.size() - 2) * 2);
+    EXPECT_EQ(result, std::min<int>(2, static_cast<int>(page.buttons.size())));
+}
+
+// A line that ends in a hyphen continues with the rest of the word: lower case.
+TEST_P(LumetraPage, HandHyphenationLeavesNoBrokenWordWithoutHyphen) {
+    int result = 0;
+    std::vector<std::string> lines = show(result).lines();
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line.back() != '-') continue;
+        std::string next = lines[i + 1].substr(lines[i + 1].find_first_not_of(' '));
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(next[0])) ||
+                    static_cast<unsigned char>(next[0]) >= 0x80)
+            << line << " / " << next;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LumetraPage, ::testing::ValuesIn(PAGES), rowName<Page>);
+
+class LumetraTexts : public LumetraTest {};
+
+TEST_F(LumetraTexts, NoTwoPagesHaveTheSameText) {
     std::set<std::string> texts;
     for (const Page& page : PAGES) {
         int result = 0;
-        FakePlatform::Box box = showOn(page, result);
-        SCOPED_TRACE(page.name);
-        EXPECT_EQ(box.style, BoxStyle::TEXT_PAGE);
-        EXPECT_EQ(box.defaultButton, 2);
-        EXPECT_EQ(box.buttons(), page.buttons);
-        std::vector<std::string> lines = box.lines();
-        ASSERT_EQ(lines.size(), page.lines);
-        EXPECT_EQ(lines.front(), "");
-        EXPECT_EQ(lines.at(1), page.firstLine);
-        EXPECT_EQ(lines.back(), " ");
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            EXPECT_LE(displayWidth(lines[i]), 86u) << lines[i];
-            EXPECT_EQ(lines[i].substr(0, 1), " ") << lines[i];
-        }
-        // A real page, not a placeholder: text on most of its lines.
-        std::size_t filled = 0;
-        for (const std::string& line : lines) filled += line.size() > 1;
-        EXPECT_GE(filled * 3, (lines.size() - 2) * 2);
-        EXPECT_TRUE(texts.insert(box.text).second) << "two pages with the same text";
-        EXPECT_EQ(result, std::min<int>(2, static_cast<int>(page.buttons.size())));
+        EXPECT_TRUE(texts.insert(showOn(page, result).text).second) << page.name;
     }
 }
 
-TEST(LumetraTexts, HandHyphenationLeavesNoBrokenWordWithoutHyphen) {
-    // A line that ends in a hyphen continues with the rest of the word: lower case.
-    for (const Page& page : PAGES) {
-        int result = 0;
-        std::vector<std::string> lines = showOn(page, result).lines();
-        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-            const std::string& line = lines[i];
-            if (line.empty() || line.back() != '-') continue;
-            std::string next = lines[i + 1].substr(lines[i + 1].find_first_not_of(' '));
-            EXPECT_TRUE(std::islower(static_cast<unsigned char>(next[0])) ||
-                        static_cast<unsigned char>(next[0]) >= 0x80)
-                << page.name << ": " << line << " / " << next;
-        }
-    }
-}
-
-TEST(LumetraTexts, GroupPageEndsWithTheTaskBeforeTheClosingLine) {
-    FakePlatform fake;
-    Lumetra lab(fake);
+TEST_F(LumetraTexts, GroupPageEndsWithTheTaskBeforeTheClosingLine) {
     lab.showPolarizationGroup();
     std::vector<std::string> lines = fake.boxes.at(0).lines();
     ASSERT_GE(lines.size(), 2u);
@@ -123,20 +140,19 @@ TEST(LumetraTexts, GroupPageEndsWithTheTaskBeforeTheClosingLine) {
     EXPECT_EQ(lines.back(), " ");
 }
 
-TEST(LumetraTexts, ExperimentFourPageReturnsWhatTheBoxReports) {
-    for (int answer : {1, 2, 3}) {
-        FakePlatform fake;
-        Lumetra lab(fake);
-        fake.answerBoxes({answer});
-        EXPECT_EQ(lab.showPolarizationBefore(), answer);
-    }
+class LumetraExperimentFourPage : public LumetraTestWithParam<int> {};
+
+TEST_P(LumetraExperimentFourPage, ReturnsWhatTheBoxReports) {
+    fake.answerBoxes({GetParam()});
+    EXPECT_EQ(lab.showPolarizationBefore(), GetParam());
 }
 
-TEST(LumetraTexts, StartUpShowsTitleNoticeStartPictureAndTheWholeInfoPage) {
-    FakePlatform fake;
-    Lumetra lab(fake);
+INSTANTIATE_TEST_SUITE_P(Answers, LumetraExperimentFourPage, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Button" + std::to_string(info.param); });
+
+TEST_F(LumetraTexts, StartUpShowsTitleNoticeStartPictureAndTheWholeInfoPage) {
     for (int t : {100, 200, 300}) fake.scriptKey(t);
-    fake.scriptMenu(2000, 1); // Quit
+    fake.scriptMenu(2000, lumetra_menu::QUIT);
     lab.run();
     ASSERT_GE(fake.texts.size(), 11u);
     EXPECT_EQ(fake.texts[0], "Photonen");
@@ -217,30 +233,30 @@ INSTANTIATE_TEST_SUITE_P(Pages, LumetraFastCounting,
 
 // The group version of experiment 4 tells the pupils to note their result before they look:
 // the right button or a key shows PO's angle, and it stays until PO is switched out.
-TEST(LumetraTexts, GroupPageTellsTruthfullyHowLongPosAngleStaysShown) {
+TEST_F(LumetraTexts, GroupPageTellsTruthfullyHowLongPosAngleStaysShown) {
     const std::string text = shownText(pageNamed("PolarizationGroup"));
     EXPECT_NE(text.find("Notieren Sie"), std::string::npos) << text;
     EXPECT_NE(text.find("bis Sie PO ausschalten"), std::string::npos) << text;
 
-    lab::testing::Lab l;
-    l.fake.answerBoxes({2});
-    l.fake.scriptMenu(100, lumetra_menu::EXP4);
-    l.fake.scriptSlider(200, "cmd1w", 63);
-    l.fake.scriptKey(5'000);
-    const Shell& s = l.lab.shell;
+    startLikeTheProgram();
+    fake.answerBoxes({2});
+    fake.scriptMenu(100, lumetra_menu::EXP4);
+    fake.scriptSlider(200, "cmd1w", 63);
+    fake.scriptKey(5'000);
+    const Shell& s = lab.shell;
     const int left = s.gridX(62) + s.gridX(132) - s.gridX(113), top = s.gridY(68);
     auto angleTextPixels = [&] {
         int black = 0;
         for (int y = top; y < top + s.gridY(18); ++y)
-            for (int x = left; x < left + s.gridX(40); ++x) black += l.fake.pixel(x, y) == BLACK;
+            for (int x = left; x < left + s.gridX(40); ++x) black += fake.pixel(x, y) == BLACK;
         return black;
     };
     int shownLater = -1, afterOut = -1;
-    l.fake.scriptAction(9'000, [&] { shownLater = angleTextPixels(); });
-    l.fake.scriptSlider(9'500, "cmd1s", 0);
-    l.fake.scriptAction(12'000, [&] { afterOut = angleTextPixels(); });
-    l.runUntil(13'000);
-    EXPECT_GT(l.textCount("63°   "), 0);
+    fake.scriptAction(9'000, [&] { shownLater = angleTextPixels(); });
+    fake.scriptSlider(9'500, "cmd1s", 0);
+    fake.scriptAction(12'000, [&] { afterOut = angleTextPixels(); });
+    runUntil(13'000);
+    EXPECT_GT(textCount("63°   "), 0);
     EXPECT_GT(shownLater, 10); // four seconds after the key, without a button held
     EXPECT_EQ(afterOut, 0);
 }

@@ -1,7 +1,6 @@
 // The polarizer laboratory's title screen and pause prompt, from its description.
 #include "author.h"
-#include "fake_platform.h"
-#include "lumetra.h"
+#include "lumetra_fixture.h"
 #include "title.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +40,9 @@ int pixelsOf(FakePlatform& fake, Colour colour, const Placed& place, double size
     return count;
 }
 
-class LumetraTitle : public ::testing::TestWithParam<std::pair<int, int>> {
+class LumetraTitle : public lab::testing::LumetraTestWithParam<std::pair<int, int>> {
 protected:
-    LumetraTitle() : fake(GetParam().first, GetParam().second), lab(fake) {}
-    FakePlatform fake;
-    Lumetra lab;
+    void SetUp() override { useWindow(GetParam().first, GetParam().second); }
 };
 
 TEST_P(LumetraTitle, DrawsItsTextsAtTheGridPositionsAndWaits) {
