@@ -4,6 +4,7 @@
 
 #include "fake_platform.h"
 #include "lumetra.h"
+#include "rows.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +128,6 @@ using LumetraTest = LumetraOn<FakePlatform>;
 
 template <class Param, class Fake = FakePlatform>
 class LumetraTestWithParam : public LumetraOn<Fake>, public ::testing::WithParamInterface<Param> {};
-
-// A row of a table of cases, reported by its name.
-template <class Row> std::string rowName(const ::testing::TestParamInfo<Row>& info) {
-    return info.param.name;
-}
 
 // The rule's cos² with the laboratory's conversion of whole degrees (factor 6.28 / 360).
 inline double passRate(double degrees) {

@@ -1,58 +1,86 @@
 // Message boxes of the shell: page building, the notice box and the author box.
 #include "alerts.h"
 #include "author.h"
+#include "rows.h"
 #include "shell_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using namespace lab;
 using lab::testing::ShellOnFake;
 
-TEST(Alerts, PageTextPutsTheBarBeforeEveryLineAndClosesWithAnEmptyLine) {
-    struct Case {
-        std::vector<std::string_view> lines;
-        std::string text;
-    };
-    const Case cases[] = {
-        {{}, "| "},
-        {{"Eins"}, "| Eins| "},
-        {{"Eins", "", "Drei "}, "| Eins| | Drei | "},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(pageText(c.lines), c.text);
-        EXPECT_EQ(splitAtBar(c.text).size(), pageLineCount(c.lines)) << c.text;
-        EXPECT_EQ(splitAtBar(c.text).front(), "") << c.text;
-        EXPECT_EQ(splitAtBar(c.text).back(), " ") << c.text;
-    }
+namespace {
+
+struct PageCase {
+    const char* name;
+    std::vector<std::string_view> lines;
+    std::string text;
+};
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
+class PageText : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageText, PutsTheBarBeforeEveryLineAndClosesWithAnEmptyLine) {
+    const PageCase& c = GetParam();
+    EXPECT_EQ(pageText(c.lines), c.text);
+    EXPECT_EQ(splitAtBar(c.text).size(), pageLineCount(c.lines));
+    EXPECT_EQ(splitAtBar(c.text).front(), "");
+    EXPECT_EQ(splitAtBar(c.text).back(), " ");
 }
 
-TEST(Alerts, SplitAtBarKeepsEmptyParts) {
-    struct Case {
-        std::string text;
-        std::vector<std::string> parts;
-    };
-    const Case cases[] = {
-        {"", {""}},
-        {"OK", {"OK"}},
-        {"a||b", {"a", "", "b"}},
-        {"|x|", {"", "x", ""}},
-        {"einzelnes Photon (Versuch a)| Gruppe von Photonen (Versuch b und c)",
-         {"einzelnes Photon (Versuch a)", " Gruppe von Photonen (Versuch b und c)"}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(splitAtBar(c.text), c.parts) << c.text;
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageText,
+    ::testing::Values(PageCase{"Empty", {}, "| "}, PageCase{"OneLine", {"Eins"}, "| Eins| "},
+                      PageCase{"WithAnEmptyLine", {"Eins", "", "Drei "}, "| Eins| | Drei | "}),
+    lab::testing::rowName<PageCase>);
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> parts;
+};
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+class SplitAtBar : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitAtBar, KeepsEmptyParts) { EXPECT_EQ(splitAtBar(GetParam().text), GetParam().parts); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplitAtBar,
+    ::testing::Values(SplitCase{"Empty", "", {""}}, SplitCase{"OnePart", "OK", {"OK"}},
+                      SplitCase{"EmptyPartBetween", "a||b", {"a", "", "b"}},
+                      SplitCase{"EmptyPartsAtTheEnds", "|x|", {"", "x", ""}},
+                      SplitCase{"Captions",
+                                "einzelnes Photon (Versuch a)| Gruppe von Photonen (Versuch b und "
+                                "c)",
+                                {"einzelnes Photon (Versuch a)",
+                                 " Gruppe von Photonen (Versuch b und c)"}}),
+    lab::testing::rowName<SplitCase>);
+
+struct WidthCase {
+    const char* name;
+    std::string_view text;
+    std::size_t width;
+};
+void PrintTo(const WidthCase& c, std::ostream* out) { *out << c.name; }
+class DisplayWidth : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(DisplayWidth, CountsCharactersNotBytes) {
+    EXPECT_EQ(displayWidth(GetParam().text), GetParam().width);
 }
 
-TEST(Alerts, DisplayWidthCountsCharactersNotBytes) {
-    struct Case {
-        std::string_view text;
-        std::size_t width;
-    };
-    const Case cases[] = {{"", 0}, {"abc", 3}, {"Größe", 5}, {"cos²α 45°", 9}, {"1/√2", 4}};
-    for (const Case& c : cases) EXPECT_EQ(displayWidth(c.text), c.width) << c.text;
-}
+INSTANTIATE_TEST_SUITE_P(Texts, DisplayWidth,
+                         ::testing::Values(WidthCase{"Empty", "", 0}, WidthCase{"Ascii", "abc", 3},
+                                           WidthCase{"Umlaut", "Größe", 5},
+                                           WidthCase{"Signs", "cos²α 45°", 9},
+                                           WidthCase{"Root", "1/√2", 4}),
+                         lab::testing::rowName<WidthCase>);
+
+} // namespace
 
 TEST(Alerts, PageFitsRejectsLongLinesAndBars) {
     const std::string longest(PAGE_LINE_LIMIT - 1, 'x'); // shown after one blank: 86

@@ -3,25 +3,39 @@
 #include "splitlab_fixture.h"
 
 #include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
 
 using namespace lab;
 using namespace lab::testing;
 
-TEST(SplitlabNumberText, LeadingBlankAndAtMostTwoDecimals) {
-    struct Case {
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, " 0"},      {9, " 9"},           {10, " 10"},           {2, " 2"},
-        {1.5, " 1.5"},  {0.02, " 0.02"},     {1.98, " 1.98"},       {-1, "-1"},
-        {-0.5, "-0.5"}, {123456, " 123456"}, {99.0f / 50, " 1.98"}, {1.0f / 50, " 0.02"},
-        {0.004, " 0"},  {-0.001, " 0"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+struct NumberCase {
+    const char* name;
+    double value;
+    const char* text;
+};
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabNumberText : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(SplitlabNumberText, LeadingBlankAndAtMostTwoDecimals) {
+    EXPECT_EQ(numberText(GetParam().value), GetParam().text);
 }
 
-TEST(SplitlabNumberText, AmplitudeShownForEverySliderValue) {
+INSTANTIATE_TEST_SUITE_P(
+    Values, SplitlabNumberText,
+    ::testing::Values(
+        NumberCase{"Zero", 0, " 0"}, NumberCase{"OneDigit", 9, " 9"},
+        NumberCase{"TwoDigits", 10, " 10"}, NumberCase{"Whole", 2, " 2"},
+        NumberCase{"OneDecimal", 1.5, " 1.5"}, NumberCase{"SmallTwoDecimals", 0.02, " 0.02"},
+        NumberCase{"TwoDecimals", 1.98, " 1.98"}, NumberCase{"Negative", -1, "-1"},
+        NumberCase{"NegativeFraction", -0.5, "-0.5"}, NumberCase{"Large", 123456, " 123456"},
+        NumberCase{"AmplitudeOfAFloat", 99.0f / 50, " 1.98"},
+        NumberCase{"SmallAmplitudeOfAFloat", 1.0f / 50, " 0.02"},
+        NumberCase{"RoundsToZero", 0.004, " 0"}, NumberCase{"NoNegativeZero", -0.001, " 0"}),
+    rowName<NumberCase>);
+
+TEST(SplitlabAmplitudeText, ShownForEverySliderValue) {
     for (int value = 0; value <= 100; ++value) {
         float amplitude = static_cast<float>(100 - value);
         std::string text = numberText(amplitude / 50);
@@ -37,27 +51,33 @@ TEST(SplitlabNumberText, AmplitudeShownForEverySliderValue) {
 
 using SplitlabApparatus = SplitlabTest;
 
-TEST_F(SplitlabApparatus, CountDisplayErasesThePreviousValueAndPadsSmallCounts) {
-    struct Case {
-        int n;
-        const char* erase;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {1, " 0 ", "  1 "},   {9, " 8 ", "  9 "}, {10, " 9 ", " 10 "},
-        {11, " 10 ", " 11 "}, {0, "-1 ", "  0 "},
-    };
-    for (const Case& c : cases) {
-        fake.texts.clear();
-        lab.showCount(c.n, 104, 15, ROYAL_BLUE, ROYAL_BLUE, WHITE, ROYAL_BLUE);
-        ASSERT_EQ(fake.texts.size(), 2u);
-        EXPECT_EQ(fake.texts[0], c.erase) << c.n;
-        EXPECT_EQ(fake.texts[1], c.shown) << c.n;
-        EXPECT_EQ(fake.colour(), WHITE);
-    }
-    // Nine and ten take the same number of characters, so they end at the same place.
-    EXPECT_EQ(std::string("  9 ").size(), std::string(" 10 ").size());
+struct CountCase {
+    const char* name;
+    int n;
+    const char* erase;
+    const char* shown;
+};
+void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabCountDisplay : public SplitlabTestWithParam<CountCase> {};
+
+TEST_P(SplitlabCountDisplay, ErasesThePreviousValueAndPadsSmallCounts) {
+    const CountCase& c = GetParam();
+    lab.showCount(c.n, 104, 15, ROYAL_BLUE, ROYAL_BLUE, WHITE, ROYAL_BLUE);
+    ASSERT_EQ(fake.texts.size(), 2u);
+    EXPECT_EQ(fake.texts[0], c.erase);
+    EXPECT_EQ(fake.texts[1], c.shown);
+    EXPECT_EQ(fake.colour(), WHITE);
+    // One- and two-digit counts take the same number of characters: they end together.
+    EXPECT_EQ(std::string(c.shown).size(), 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, SplitlabCountDisplay,
+                         ::testing::Values(CountCase{"One", 1, " 0 ", "  1 "},
+                                           CountCase{"Nine", 9, " 8 ", "  9 "},
+                                           CountCase{"Ten", 10, " 9 ", " 10 "},
+                                           CountCase{"Eleven", 11, " 10 ", " 11 "},
+                                           CountCase{"Zero", 0, "-1 ", "  0 "}),
+                         rowName<CountCase>);
 
 TEST_F(SplitlabApparatus, CountDisplayIsOpaqueInItsColours) {
     fake.setTransparentText(true);
@@ -78,59 +98,74 @@ TEST_F(SplitlabApparatus, SpritesAreADiscEachOfTheirRadius) {
     EXPECT_EQ(fake.colour(), RED);
 }
 
-TEST_F(SplitlabApparatus, AnimationStepShowsTheSpriteAndLeavesTheScreenAsItWas) {
-    struct Case {
-        double x, y;
-        int r;
-        bool big;
-    };
-    const Case cases[] = {
-        {300.4, 200.6, 9, false}, {500, 400, 12, true}, {5, 5, 9, false},      // at the edge
-        {1020, 715, 12, true},    {400, 300, 6, true},  {700, 300, 15, false}, // other squares
-    };
+struct StepCase {
+    const char* name;
+    double x, y;
+    int r;
+    bool big;
+};
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabAnimationStep : public SplitlabTestWithParam<StepCase> {};
+
+TEST_P(SplitlabAnimationStep, ShowsTheSpriteAndLeavesTheScreenAsItWas) {
+    const StepCase& c = GetParam();
     fake.setColour(YELLOW);
     fake.filledRectangle(0, 0, 1023, 718);
     fake.setColour(BLACK);
     for (int x = 0; x < 1024; x += 7) fake.line(x, 0, x, 718);
-    for (const Case& c : cases) {
-        ScreenImage before = fake.saveImage(0, 0, 1023, 718);
-        Colour during = 0;
-        int cx = static_cast<int>(std::lround(c.x)), cy = static_cast<int>(std::lround(c.y));
-        fake.scriptAction(fake.now() + 5, [&] { during = fake.pixel(cx, cy); });
-        lab.animationStep(c.big ? lab.bigPhoton : lab.smallPhoton, c.x, c.y, c.r, 10);
-        EXPECT_EQ(during, c.big ? BLUE : RED) << c.x;
-        ScreenImage after = fake.saveImage(0, 0, 1023, 718);
-        EXPECT_EQ(after.pixels, before.pixels) << c.x << "," << c.y;
-    }
+    ScreenImage before = fake.saveImage(0, 0, 1023, 718);
+    Colour during = 0;
+    int cx = static_cast<int>(std::lround(c.x)), cy = static_cast<int>(std::lround(c.y));
+    fake.scriptAction(fake.now() + 5, [&] { during = fake.pixel(cx, cy); });
+    lab.animationStep(c.big ? lab.bigPhoton : lab.smallPhoton, c.x, c.y, c.r, 10);
+    EXPECT_EQ(during, c.big ? BLUE : RED);
+    EXPECT_EQ(fake.saveImage(0, 0, 1023, 718).pixels, before.pixels);
 }
 
-TEST_F(SplitlabApparatus, TwoSpritesAtOnceOneSharedPauseEvenWhenTheyOverlap) {
+INSTANTIATE_TEST_SUITE_P(Squares, SplitlabAnimationStep,
+                         ::testing::Values(StepCase{"BetweenPixels", 300.4, 200.6, 9, false},
+                                           StepCase{"Big", 500, 400, 12, true},
+                                           StepCase{"AtTheTopLeftEdge", 5, 5, 9, false},
+                                           StepCase{"AtTheBottomRightEdge", 1020, 715, 12, true},
+                                           StepCase{"SmallSquare", 400, 300, 6, true},
+                                           StepCase{"LargeSquare", 700, 300, 15, false}),
+                         rowName<StepCase>);
+
+struct PairCase {
+    const char* name;
+    double x1, y1, x2, y2;
+};
+void PrintTo(const PairCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabTwoSprites : public SplitlabTestWithParam<PairCase> {};
+
+TEST_P(SplitlabTwoSprites, AtOnceOneSharedPauseEvenWhenTheyOverlap) {
+    const PairCase& c = GetParam();
     fake.setColour(MAGENTA);
     fake.filledRectangle(100, 100, 400, 300);
     fake.setColour(BLACK);
     fake.line(100, 100, 400, 300);
-    struct Case {
-        double x1, y1, x2, y2;
-    };
-    const Case cases[] = {{150, 150, 300, 150}, {200, 200, 208, 204}, {250, 250, 250, 250}};
-    for (const Case& c : cases) {
-        ScreenImage before = fake.saveImage(0, 0, 1023, 718);
-        Colour first = 0, second = 0;
-        std::int64_t start = fake.now();
-        fake.scriptAction(start + 25, [&] {
-            first = fake.pixel(static_cast<int>(c.x1), static_cast<int>(c.y1));
-            second = fake.pixel(static_cast<int>(c.x2), static_cast<int>(c.y2));
-        });
-        lab.animationStep2(lab.smallPhoton, c.x1, c.y1, c.x2, c.y2, 9, 50);
-        EXPECT_EQ(fake.now() - start, 50);
-        // The second sprite is put last, so it shows whole; the first one where it is apart.
-        if (std::abs(c.x1 - c.x2) > 20) {
-            EXPECT_EQ(first, RED);
-        }
-        EXPECT_EQ(second, RED);
-        EXPECT_EQ(fake.saveImage(0, 0, 1023, 718).pixels, before.pixels) << c.x2;
+    ScreenImage before = fake.saveImage(0, 0, 1023, 718);
+    Colour first = 0, second = 0;
+    std::int64_t start = fake.now();
+    fake.scriptAction(start + 25, [&] {
+        first = fake.pixel(static_cast<int>(c.x1), static_cast<int>(c.y1));
+        second = fake.pixel(static_cast<int>(c.x2), static_cast<int>(c.y2));
+    });
+    lab.animationStep2(lab.smallPhoton, c.x1, c.y1, c.x2, c.y2, 9, 50);
+    EXPECT_EQ(fake.now() - start, 50);
+    // The second sprite is put last, so it shows whole; the first one where it is apart.
+    if (std::abs(c.x1 - c.x2) > 20) {
+        EXPECT_EQ(first, RED);
     }
+    EXPECT_EQ(second, RED);
+    EXPECT_EQ(fake.saveImage(0, 0, 1023, 718).pixels, before.pixels);
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, SplitlabTwoSprites,
+                         ::testing::Values(PairCase{"Apart", 150, 150, 300, 150},
+                                           PairCase{"Overlapping", 200, 200, 208, 204},
+                                           PairCase{"OnTopOfEachOther", 250, 250, 250, 250}),
+                         rowName<PairCase>);
 
 TEST_F(SplitlabApparatus, ASpriteLargerThanItsSquareLeavesNoTrace) {
     // Sprites made for a larger window than the current one.
@@ -161,35 +196,45 @@ WhiteExtent whiteExtent(FakePlatform& fake, int x0, int y0, int x1, int y1) {
 }
 } // namespace
 
-TEST_F(SplitlabApparatus, WavesSpanTheirLengthWithTheirAmplitude) {
-    struct Case {
-        float amplitude;
-        double halve;
-        bool cosine;
-    };
-    const Case cases[] = {{100, 0, false}, {100, 2.0, false}, {100, 1.0, true},
-                          {50, 0, false},  {0, 0, false},     {0, 1.0, true}};
-    for (const Case& c : cases) {
-        fake.setColour(BLACK);
-        fake.filledRectangle(0, 0, 1023, 718);
-        fake.setColour(WHITE);
-        lab.amplitude = c.amplitude;
-        double x = 100, y = 300;
-        if (c.cosine)
-            lab.drawCosineWave(x, y, c.halve);
-        else
-            lab.drawSineWave(x, y, c.halve);
-        WhiteExtent e = whiteExtent(fake, 0, 0, 1023, 718);
-        double a = lab.shell.gridY(20) * c.amplitude / 100.0;
-        if (c.halve > 0) a /= std::sqrt(2.0);
-        EXPECT_NEAR(e.bottom - y, a, 1.5) << c.amplitude << " " << c.halve;
-        EXPECT_NEAR(y - e.top, a, 1.5) << c.amplitude << " " << c.halve;
-        // The last segment ends at x + gridX(77); its end pixel may be left out.
-        EXPECT_GE(e.right, 100 + lab.shell.gridX(77) - 1) << c.amplitude;
-        EXPECT_LE(e.right, 100 + lab.shell.gridX(77)) << c.amplitude;
-        EXPECT_LE(e.left, c.cosine ? 102 : 100);
-    }
+struct WaveCase {
+    const char* name;
+    float amplitude;
+    double halve;
+    bool cosine;
+};
+void PrintTo(const WaveCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabWave : public SplitlabTestWithParam<WaveCase> {};
+
+TEST_P(SplitlabWave, SpansItsLengthWithItsAmplitude) {
+    const WaveCase& c = GetParam();
+    fake.setColour(BLACK);
+    fake.filledRectangle(0, 0, 1023, 718);
+    fake.setColour(WHITE);
+    lab.amplitude = c.amplitude;
+    double x = 100, y = 300;
+    if (c.cosine)
+        lab.drawCosineWave(x, y, c.halve);
+    else
+        lab.drawSineWave(x, y, c.halve);
+    WhiteExtent e = whiteExtent(fake, 0, 0, 1023, 718);
+    double a = lab.shell.gridY(20) * c.amplitude / 100.0;
+    if (c.halve > 0) a /= std::sqrt(2.0);
+    EXPECT_NEAR(e.bottom - y, a, 1.5);
+    EXPECT_NEAR(y - e.top, a, 1.5);
+    // The last segment ends at x + gridX(77); its end pixel may be left out.
+    EXPECT_GE(e.right, 100 + lab.shell.gridX(77) - 1);
+    EXPECT_LE(e.right, 100 + lab.shell.gridX(77));
+    EXPECT_LE(e.left, c.cosine ? 102 : 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Waves, SplitlabWave,
+                         ::testing::Values(WaveCase{"Incoming", 100, 0, false},
+                                           WaveCase{"Transmitted", 100, 2.0, false},
+                                           WaveCase{"Reflected", 100, 1.0, true},
+                                           WaveCase{"HalfAmplitude", 50, 0, false},
+                                           WaveCase{"Flat", 0, 0, false},
+                                           WaveCase{"FlatReflected", 0, 1.0, true}),
+                         rowName<WaveCase>);
 
 TEST_F(SplitlabApparatus, SineStartsOnTheAxisAndCosineAQuarterPeriodAhead) {
     fake.setColour(BLACK);
@@ -220,15 +265,23 @@ TEST_F(SplitlabApparatus, InterruptCheckSeesACommandChosenNow) {
     EXPECT_FALSE(lab.interrupted);
 }
 
-TEST_F(SplitlabApparatus, PausesFollowTempo) {
-    struct Case {
-        double tempo;
-        int step, split;
-    };
-    const Case cases[] = {{1.0, 10, 5}, {5.0, 50, 25}, {10.0, 100, 50}};
-    for (const Case& c : cases) {
-        lab.tempo = c.tempo;
-        EXPECT_EQ(lab.stepPause(), c.step);
-        EXPECT_EQ(lab.splitPause(), c.split);
-    }
+struct TempoCase {
+    const char* name;
+    double tempo;
+    int step, split;
+};
+void PrintTo(const TempoCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabPauses : public SplitlabTestWithParam<TempoCase> {};
+
+TEST_P(SplitlabPauses, FollowTheTempo) {
+    const TempoCase& c = GetParam();
+    lab.tempo = c.tempo;
+    EXPECT_EQ(lab.stepPause(), c.step);
+    EXPECT_EQ(lab.splitPause(), c.split);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tempos, SplitlabPauses,
+                         ::testing::Values(TempoCase{"Normal", 1.0, 10, 5},
+                                           TempoCase{"Hypothesis", 5.0, 50, 25},
+                                           TempoCase{"Grangier", 10.0, 100, 50}),
+                         rowName<TempoCase>);

@@ -57,31 +57,34 @@ TEST_F(SplitlabCoincidence, AnAnswerOtherThanTheTwoVersionsRunsNothing) {
     EXPECT_FALSE(fake.sliders.count("cmd2"));
 }
 
-TEST_F(SplitlabCoincidence, SliderHalvesGiveTheNearAndTheFarSensor) {
-    struct Case {
-        int value;
-        int position;
-    };
-    const Case cases[] = {{0, 0}, {49, 0}, {50, 1}, {100, 1}};
-    for (const Case& c : cases) {
-        FakePlatform f;
-        Splitlab l(f);
-        l.makePhotonSprites();
-        f.answerBoxes({1, 1});
-        f.scriptSlider(0, "cmd1", c.value);
-        f.scriptKey(10);
-        int item = GRANGIER;
-        l.shell.Win_0_MenuEvent(item);
-        EXPECT_EQ(l.sensorPosition, c.position) << c.value;
-        EXPECT_EQ(l.pairNo, 1) << c.value;
-        std::vector<std::string> clicks;
-        for (const auto& s : f.sounds) clicks.push_back(s.name);
-        std::vector<std::string> expected{KNACK2};
-        if (c.position == 1) expected.push_back(KNACK);
-        EXPECT_EQ(clicks, expected) << c.value;
-        EXPECT_EQ(l.coincidences, c.position == 1 ? 0 : 1) << c.value;
-    }
+struct HalfCase {
+    const char* name;
+    int value;
+    int position;
+};
+void PrintTo(const HalfCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabCoincidenceSlider : public SplitlabTestWithParam<HalfCase> {};
+
+TEST_P(SplitlabCoincidenceSlider, HalvesGiveTheNearAndTheFarSensor) {
+    const HalfCase& c = GetParam();
+    fake.answerBoxes({1, 1});
+    fake.scriptSlider(0, "cmd1", c.value);
+    fake.scriptKey(10);
+    choose(GRANGIER);
+    EXPECT_EQ(lab.sensorPosition, c.position);
+    EXPECT_EQ(lab.pairNo, 1);
+    std::vector<std::string> expected{KNACK2};
+    if (c.position == 1) expected.push_back(KNACK);
+    EXPECT_EQ(soundNames(), expected);
+    EXPECT_EQ(lab.coincidences, c.position == 1 ? 0 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, SplitlabCoincidenceSlider,
+                         ::testing::Values(HalfCase{"NearAtZero", 0, 0},
+                                           HalfCase{"NearBelowHalf", 49, 0},
+                                           HalfCase{"FarFromHalf", 50, 1},
+                                           HalfCase{"FarAtTheEnd", 100, 1}),
+                         rowName<HalfCase>);
 
 TEST_F(SplitlabCoincidence, EndsAfterTwentyPairsWithEveryPairCoinciding) {
     runTest();
@@ -116,29 +119,32 @@ TEST_F(SplitlabCoincidence, WithTheSensorFarNoCoincidenceWhileBothCountsRise) {
     EXPECT_EQ(textCount("  1 "), 2);
 }
 
-TEST_F(SplitlabCoincidence, MovingTheSliderAcrossTheHalvesStartsTheCountsAgain) {
-    struct Case {
-        int value;
-        int pairs;
-        int knacks;
-    };
-    // The change at 2.5 s is read at the start of the fourth pair.
-    const Case cases[] = {{30, 20, 0}, {49, 20, 0}, {50, 23, 20}, {70, 23, 20}};
-    for (const Case& c : cases) {
-        FakePlatform f;
-        Splitlab l(f);
-        l.makePhotonSprites();
-        f.answerBoxes({1, 1});
-        f.scriptSlider(2500, "cmd1", c.value);
-        int item = GRANGIER;
-        l.shell.Win_0_MenuEvent(item);
-        EXPECT_EQ(l.pairNo, c.pairs) << c.value;
-        EXPECT_EQ(l.countR, 20) << c.value;
-        int knacks = 0;
-        for (const auto& s : f.sounds) knacks += s.name == KNACK;
-        EXPECT_EQ(knacks, c.knacks) << c.value;
-    }
+// The change at 2.5 s is read at the start of the fourth pair.
+struct MoveCase {
+    const char* name;
+    int value;
+    int pairs;
+    int knacks;
+};
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabCoincidenceMove : public SplitlabTestWithParam<MoveCase> {};
+
+TEST_P(SplitlabCoincidenceMove, AcrossTheHalvesStartsTheCountsAgain) {
+    const MoveCase& c = GetParam();
+    fake.answerBoxes({1, 1});
+    fake.scriptSlider(2500, "cmd1", c.value);
+    choose(GRANGIER);
+    EXPECT_EQ(lab.pairNo, c.pairs);
+    EXPECT_EQ(lab.countR, 20);
+    EXPECT_EQ(soundCount(KNACK), c.knacks);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, SplitlabCoincidenceMove,
+                         ::testing::Values(MoveCase{"StaysNear", 30, 20, 0},
+                                           MoveCase{"StaysNearBelowHalf", 49, 20, 0},
+                                           MoveCase{"GoesFarAtHalf", 50, 23, 20},
+                                           MoveCase{"GoesFar", 70, 23, 20}),
+                         rowName<MoveCase>);
 
 TEST_F(SplitlabCoincidence, AKeyEndsTheTestAfterTheCurrentPair) {
     fake.scriptKey(1500);
@@ -173,22 +179,26 @@ TEST_F(SplitlabCoincidence, AnExperimentChosenDuringTheTestRunsAtOnceAndEndsIt) 
     EXPECT_FALSE(fake.sliders["cmd1"].visible);
 }
 
-TEST_F(SplitlabCoincidence, OtherCommandsEndTheTestToo) {
-    struct Case {
-        int item;
-    };
-    for (Case c : {Case{AUTHOR}, Case{ENERGY_DISPLAY}, Case{OPERATION}}) {
-        FakePlatform f;
-        Splitlab l(f);
-        l.makePhotonSprites();
-        f.answerBoxes({1, 1});
-        f.scriptMenu(1500, c.item);
-        int item = GRANGIER;
-        l.shell.Win_0_MenuEvent(item);
-        EXPECT_EQ(l.pairNo, 3) << c.item;
-        EXPECT_EQ(f.sounds.size(), 2u) << c.item;
-    }
+struct CommandCase {
+    const char* name;
+    int item;
+};
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabCoincidenceCommand : public SplitlabTestWithParam<CommandCase> {};
+
+TEST_P(SplitlabCoincidenceCommand, OtherCommandsEndTheTestToo) {
+    fake.answerBoxes({1, 1});
+    fake.scriptMenu(1500, GetParam().item);
+    choose(GRANGIER);
+    EXPECT_EQ(lab.pairNo, 3);
+    EXPECT_EQ(fake.sounds.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, SplitlabCoincidenceCommand,
+                         ::testing::Values(CommandCase{"Author", AUTHOR},
+                                           CommandCase{"EnergyDisplay", ENERGY_DISPLAY},
+                                           CommandCase{"Operation", OPERATION}),
+                         rowName<CommandCase>);
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The Grangier run (5b): "Start ?", coincidence test and measurement run.
 #include "splitlab_fixture.h"
 
+#include <ostream>
+
 using namespace lab;
 using namespace lab::testing;
 
@@ -44,25 +46,33 @@ TEST_F(SplitlabGrangier, SetsUpItsSliderAndSprites) {
     EXPECT_EQ(pictureLoads("grangier2.gif"), 1);
 }
 
-TEST_F(SplitlabGrangier, SliderValuesGiveTheThreeArrangements) {
-    struct Case {
-        int value;
-        double arrangement;
-    };
-    const Case cases[] = {{0, 0}, {24, 0}, {25, 1}, {50, 1}, {74, 1}, {75, 2}, {100, 2}};
-    for (const Case& c : cases) {
-        FakePlatform f;
-        Splitlab l(f);
-        l.makePhotonSprites();
-        f.answerBoxes({1, 2});
-        f.scriptSlider(0, "cmd2", c.value);
-        f.scriptKey(10);
-        int item = GRANGIER;
-        l.shell.Win_0_MenuEvent(item);
-        EXPECT_EQ(l.arrangement, c.arrangement) << c.value;
-        EXPECT_EQ(f.sounds.size(), c.arrangement > 0 ? 1u : 0u) << c.value;
-    }
+struct ArrangementCase {
+    const char* name;
+    int value;
+    double arrangement;
+};
+void PrintTo(const ArrangementCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabGrangierSlider : public SplitlabTestWithParam<ArrangementCase> {};
+
+TEST_P(SplitlabGrangierSlider, ValuesGiveTheThreeArrangements) {
+    const ArrangementCase& c = GetParam();
+    fake.answerBoxes({1, 2});
+    fake.scriptSlider(0, "cmd2", c.value);
+    fake.scriptKey(10);
+    choose(GRANGIER);
+    EXPECT_EQ(lab.arrangement, c.arrangement);
+    EXPECT_EQ(fake.sounds.size(), c.arrangement > 0 ? 1u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, SplitlabGrangierSlider,
+                         ::testing::Values(ArrangementCase{"StartAtZero", 0, 0},
+                                           ArrangementCase{"StartBelowAQuarter", 24, 0},
+                                           ArrangementCase{"TestFromAQuarter", 25, 1},
+                                           ArrangementCase{"TestAtHalf", 50, 1},
+                                           ArrangementCase{"TestBelowThreeQuarters", 74, 1},
+                                           ArrangementCase{"RunFromThreeQuarters", 75, 2},
+                                           ArrangementCase{"RunAtTheEnd", 100, 2}),
+                         rowName<ArrangementCase>);
 
 TEST_F(SplitlabGrangier, AtStartNothingIsEmittedAndTheWarningBlinksTwelveTimes) {
     fake.scriptKey(3000);
@@ -133,31 +143,35 @@ TEST_F(SplitlabGrangier, ChangingTheArrangementStartsTheCountsAgain) {
     EXPECT_TRUE(drew(MEASUREMENT_LABEL));
 }
 
-TEST_F(SplitlabGrangier, EndsOnBothButtonsAKeyOrACommand) {
-    struct Case {
-        int mouse;
-        bool key;
-        int item;
-    };
-    const Case cases[] = {
-        {MOUSE_BOTH, false, 0}, {0, true, 0}, {0, false, AUTHOR}, {0, false, ENERGY_DISPLAY}};
-    for (const Case& c : cases) {
-        FakePlatform f;
-        Splitlab l(f);
-        l.makePhotonSprites();
-        f.answerBoxes({1, 2});
-        f.scriptSlider(10, "cmd2", 100);
-        if (c.mouse) f.scriptMouse(2000, 100000, c.mouse);
-        if (c.key) f.scriptKey(2000);
-        if (c.item) f.scriptMenu(2000, c.item);
-        int item = GRANGIER;
-        l.shell.Win_0_MenuEvent(item);
-        EXPECT_LT(f.now(), 2600) << c.item;
-        EXPECT_FALSE(f.sliders["cmd2"].visible);
-        EXPECT_LE(f.sounds.size(), 5u);
-        EXPECT_GE(f.sounds.size(), 4u);
-    }
+struct EndCase {
+    const char* name;
+    int mouse;
+    bool key;
+    int item;
+};
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabGrangierEnd : public SplitlabTestWithParam<EndCase> {};
+
+TEST_P(SplitlabGrangierEnd, OnBothButtonsAKeyOrACommand) {
+    const EndCase& c = GetParam();
+    fake.answerBoxes({1, 2});
+    fake.scriptSlider(10, "cmd2", 100);
+    if (c.mouse) fake.scriptMouse(2000, 100000, c.mouse);
+    if (c.key) fake.scriptKey(2000);
+    if (c.item) fake.scriptMenu(2000, c.item);
+    choose(GRANGIER);
+    EXPECT_LT(fake.now(), 2600);
+    EXPECT_FALSE(fake.sliders["cmd2"].visible);
+    EXPECT_LE(fake.sounds.size(), 5u);
+    EXPECT_GE(fake.sounds.size(), 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, SplitlabGrangierEnd,
+                         ::testing::Values(EndCase{"BothButtons", MOUSE_BOTH, false, 0},
+                                           EndCase{"Key", 0, true, 0},
+                                           EndCase{"Author", 0, false, AUTHOR},
+                                           EndCase{"EnergyDisplay", 0, false, ENERGY_DISPLAY}),
+                         rowName<EndCase>);
 
 TEST_F(SplitlabGrangier, AFullRunDoesNotEndTheNextOneAtOnce) {
     fake.scriptSlider(10, "cmd2", 100);

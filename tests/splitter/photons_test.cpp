@@ -43,25 +43,43 @@ protected:
 
 } // namespace
 
-TEST_F(SplitlabPhotons, TheSplitterTransmitsFromOneHalfOn) {
-    struct Case {
-        double u;
-        int exitSide;
-        const char* click;
-    };
-    const Case cases[] = {{0.0, 0, KNACK},  {0.25, 0, KNACK},  {0.4999999, 0, KNACK},
-                          {0.5, 1, KNACK2}, {0.75, 1, KNACK2}, {0.9999999, 1, KNACK2}};
-    for (const Case& c : cases) {
-        fake.sounds.clear();
-        fake.forcedRandom = {c.u};
-        fastRun(1);
-        EXPECT_EQ(lab.exitSide, c.exitSide) << c.u;
-        EXPECT_EQ(lab.countR, 1 - c.exitSide) << c.u;
-        EXPECT_EQ(lab.countT, c.exitSide) << c.u;
-        ASSERT_EQ(fake.sounds.size(), 1u) << c.u;
-        EXPECT_EQ(fake.sounds[0].name, c.click) << c.u;
+struct SplitCase {
+    const char* name;
+    double u;
+    int exitSide;
+    const char* click;
+};
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabSplitter : public SplitlabTestWithParam<SplitCase> {
+protected:
+    void fastRun(int n) {
+        lab.labMode = 3;
+        lab.tempo = 1.0;
+        lab.photonsPerRun = n;
+        lab.passLimit = 1;
+        lab.runExperiment();
     }
+};
+
+TEST_P(SplitlabSplitter, TransmitsFromOneHalfOn) {
+    const SplitCase& c = GetParam();
+    fake.forcedRandom = {c.u};
+    fastRun(1);
+    EXPECT_EQ(lab.exitSide, c.exitSide);
+    EXPECT_EQ(lab.countR, 1 - c.exitSide);
+    EXPECT_EQ(lab.countT, c.exitSide);
+    ASSERT_EQ(fake.sounds.size(), 1u);
+    EXPECT_EQ(fake.sounds[0].name, c.click);
 }
+
+INSTANTIATE_TEST_SUITE_P(Draws, SplitlabSplitter,
+                         ::testing::Values(SplitCase{"Zero", 0.0, 0, KNACK},
+                                           SplitCase{"Quarter", 0.25, 0, KNACK},
+                                           SplitCase{"JustBelowHalf", 0.4999999, 0, KNACK},
+                                           SplitCase{"Half", 0.5, 1, KNACK2},
+                                           SplitCase{"ThreeQuarters", 0.75, 1, KNACK2},
+                                           SplitCase{"JustBelowOne", 0.9999999, 1, KNACK2}),
+                         rowName<SplitCase>);
 
 TEST_F(SplitlabPhotons, OverManyPhotonsEachSensorCountsAboutHalf) {
     const int n = 4000;
@@ -113,67 +131,68 @@ TEST_F(SplitlabPhotons, HaltBoxStandsBetweenTheTwoPhases) {
     EXPECT_GE(box->timeMs - fake.sounds[39].timeMs, 4 * (275 + 549));
 }
 
-TEST_F(SplitlabPhotons, NoHaltBoxAfterAnInterruption) {
-    struct Case {
-        int item;
-    };
-    for (Case c :
-         {Case{ENERGY_DISPLAY}, Case{HYPOTHESIS}, Case{WAVES}, Case{REPEAT}, Case{AUTHOR}}) {
-        FakePlatform f;
-        Splitlab l(f);
-        l.makePhotonSprites();
-        f.scriptMenu(1000, c.item);
-        int item = PHOTONS;
-        l.shell.Win_0_MenuEvent(item);
-        int bild3c = 0;
-        for (const auto& p : f.pictureLoads) bild3c += p.name == "bild3c.gif";
-        EXPECT_EQ(bild3c, 1) << c.item;
-        for (const auto& b : f.boxes) EXPECT_NE(b.text, haltText()) << c.item;
-        EXPECT_LE(f.sounds.size(), 6u) << c.item;
-        EXPECT_LT(f.now(), 1300) << c.item;
-        EXPECT_FALSE(l.busy());
-        EXPECT_EQ(std::count(f.texts.begin(), f.texts.end(), " Hypothese "), 0) << c.item;
+struct InterruptionCase {
+    const char* name;
+    int item;
+};
+void PrintTo(const InterruptionCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabPhotonsInterrupted : public SplitlabTestWithParam<InterruptionCase> {};
+
+TEST_P(SplitlabPhotonsInterrupted, NoHaltBoxAfterAnInterruption) {
+    fake.scriptMenu(1000, GetParam().item);
+    choose(PHOTONS);
+    EXPECT_EQ(pictureLoads("bild3c.gif"), 1);
+    for (const auto& b : fake.boxes) EXPECT_NE(b.text, haltText());
+    EXPECT_LE(fake.sounds.size(), 6u);
+    EXPECT_LT(fake.now(), 1300);
+    EXPECT_FALSE(lab.busy());
+    EXPECT_EQ(textCount(" Hypothese "), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SplitlabPhotonsInterrupted,
+                         ::testing::Values(InterruptionCase{"EnergyDisplay", ENERGY_DISPLAY},
+                                           InterruptionCase{"Hypothesis", HYPOTHESIS},
+                                           InterruptionCase{"Waves", WAVES},
+                                           InterruptionCase{"Repeat", REPEAT},
+                                           InterruptionCase{"Author", AUTHOR}),
+                         rowName<InterruptionCase>);
+
+struct EnergyCase {
+    const char* name;
+    bool on;
+    int item;
+    const char* sensor;
+    const char* other;
+    const char* emitted;
+};
+void PrintTo(const EnergyCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabEnergyLabels : public SplitlabTestWithParam<EnergyCase> {};
+
+TEST_P(SplitlabEnergyLabels, OnAndOff) {
+    const EnergyCase& c = GetParam();
+    if (c.on) choose(ENERGY_DISPLAY);
+    EXPECT_EQ(lab.energyDisplay, c.on ? 1.0 : -1.0);
+    choose(c.item);
+    EXPECT_GT(textCount(c.emitted), 0);
+    if (c.on) {
+        EXPECT_GT(textCount(c.sensor), 0);
+        EXPECT_GT(textCount("x "), 0);
+        EXPECT_EQ(textCount(c.other), 0);
+    } else {
+        EXPECT_EQ(textCount("2 eV "), 0);
+        EXPECT_EQ(textCount("1 eV "), 0);
+        EXPECT_EQ(textCount("x "), 0);
+        EXPECT_EQ(textCount(" 1 x 2eV"), 0);
     }
 }
 
-TEST_F(SplitlabPhotons, EnergyLabelsOnAndOff) {
-    struct Case {
-        bool on;
-        int item;
-        const char* sensor;
-        const char* other;
-        const char* emitted;
-    };
-    const Case cases[] = {
-        {false, PHOTONS, nullptr, nullptr, " 1  "},
-        {true, PHOTONS, "2 eV ", "1 eV ", " 1 x 2eV"},
-        {false, HYPOTHESIS, nullptr, nullptr, " 1  "},
-        {true, HYPOTHESIS, "1 eV ", "2 eV ", " 1 x 2eV"},
-    };
-    for (const Case& c : cases) {
-        FakePlatform f;
-        Splitlab l(f);
-        l.makePhotonSprites();
-        int energy = ENERGY_DISPLAY, item = c.item;
-        if (c.on) l.shell.Win_0_MenuEvent(energy);
-        EXPECT_EQ(l.energyDisplay, c.on ? 1.0 : -1.0);
-        l.shell.Win_0_MenuEvent(item);
-        auto count = [&](const std::string& t) {
-            return std::count(f.texts.begin(), f.texts.end(), t);
-        };
-        EXPECT_GT(count(c.emitted), 0) << c.item << c.on;
-        if (c.on) {
-            EXPECT_GT(count(c.sensor), 0) << c.item;
-            EXPECT_GT(count("x "), 0) << c.item;
-            EXPECT_EQ(count(c.other), 0) << c.item;
-        } else {
-            EXPECT_EQ(count("2 eV "), 0);
-            EXPECT_EQ(count("1 eV "), 0);
-            EXPECT_EQ(count("x "), 0);
-            EXPECT_EQ(count(" 1 x 2eV"), 0);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SplitlabEnergyLabels,
+    ::testing::Values(EnergyCase{"PhotonsWithout", false, PHOTONS, nullptr, nullptr, " 1  "},
+                      EnergyCase{"PhotonsWith", true, PHOTONS, "2 eV ", "1 eV ", " 1 x 2eV"},
+                      EnergyCase{"HypothesisWithout", false, HYPOTHESIS, nullptr, nullptr, " 1  "},
+                      EnergyCase{"HypothesisWith", true, HYPOTHESIS, "1 eV ", "2 eV ", " 1 x 2eV"}),
+    rowName<EnergyCase>);
 
 TEST_F(SplitlabPhotons, HypothesisSplitsEveryOneOfItsTenPhotons) {
     choose(ENERGY_DISPLAY);
@@ -284,41 +303,51 @@ TEST_F(SplitlabPhotons, AnimatedPhotonsLeaveTheApparatusAsItWas) {
     EXPECT_EQ(lab.countR, 1);
 }
 
-TEST(SplitlabRunControl, ACloseRequestMidRunEndsTheProgramPromptly) {
-    struct Case {
-        int item;
-        int version; // answer of the experiment-5 chooser
-        std::int64_t closeAfter;
+struct CloseCase {
+    const char* name;
+    int item;
+    int version; // answer of the experiment-5 chooser
+    std::int64_t closeAfter;
+};
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabRunControl : public SplitlabTestWithParam<CloseCase> {};
+
+TEST_P(SplitlabRunControl, ACloseRequestMidRunEndsTheProgramPromptly) {
+    const CloseCase& c = GetParam();
+    for (int t : {100, 200, 300}) fake.scriptKey(t);
+    fake.boxAnswerer = [&](const FakePlatform::Box& b) {
+        return b.text == "Welcher Versuch ?" ? c.version : 1;
     };
-    const Case cases[] = {
-        {PHOTONS, 0, 2000},  {PHOTONS, 0, 9500},  {PHOTONS, 0, 10500},   {PHOTONS, 0, 13000},
-        {WAVES, 0, 1500},    {HYPOTHESIS, 0, 30}, {HYPOTHESIS, 0, 3000}, {REPEAT, 0, 700},
-        {GRANGIER, 1, 3333}, {GRANGIER, 2, 50},   {GRANGIER, 2, 2500},
-    };
-    for (const Case& c : cases) {
-        FakePlatform fake;
-        Splitlab lab(fake);
-        for (int t : {100, 200, 300}) fake.scriptKey(t);
-        fake.boxAnswerer = [&](const FakePlatform::Box& b) {
-            return b.text == "Welcher Versuch ?" ? c.version : 1;
-        };
-        fake.scriptMenu(5000, c.item);
-        if (c.item == GRANGIER && c.version == 2) fake.scriptSlider(5000, "cmd2", 100);
-        fake.scriptClose(5000 + c.closeAfter);
-        size_t soundsAtClose = 0;
-        fake.scriptAction(5000 + c.closeAfter, [&] { soundsAtClose = fake.sounds.size(); });
-        lab.run();
-        EXPECT_FALSE(fake.windowOpen) << c.item << " " << c.closeAfter;
-        EXPECT_LT(fake.now(), 5000 + c.closeAfter + 100) << c.item << " " << c.closeAfter;
-        // At most the clicks of the photon under way (two for a split photon).
-        EXPECT_LE(fake.sounds.size(), soundsAtClose + 2) << c.item << " " << c.closeAfter;
-        for (const auto& b : fake.boxes) {
-            if (b.timeMs >= 5000 + c.closeAfter) {
-                EXPECT_NE(b.text, haltText()) << c.closeAfter;
-            }
+    fake.scriptMenu(5000, c.item);
+    if (c.item == GRANGIER && c.version == 2) fake.scriptSlider(5000, "cmd2", 100);
+    fake.scriptClose(5000 + c.closeAfter);
+    size_t soundsAtClose = 0;
+    fake.scriptAction(5000 + c.closeAfter, [&] { soundsAtClose = fake.sounds.size(); });
+    lab.run();
+    EXPECT_FALSE(fake.windowOpen);
+    EXPECT_LT(fake.now(), 5000 + c.closeAfter + 100);
+    // At most the clicks of the photon under way (two for a split photon).
+    EXPECT_LE(fake.sounds.size(), soundsAtClose + 2);
+    for (const auto& b : fake.boxes) {
+        if (b.timeMs >= 5000 + c.closeAfter) {
+            EXPECT_NE(b.text, haltText());
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Closes, SplitlabRunControl,
+                         ::testing::Values(CloseCase{"PhotonsFirstPhase", PHOTONS, 0, 2000},
+                                           CloseCase{"PhotonsBeforeTheHaltBox", PHOTONS, 0, 9500},
+                                           CloseCase{"PhotonsAtTheHaltBox", PHOTONS, 0, 10500},
+                                           CloseCase{"PhotonsSecondPhase", PHOTONS, 0, 13000},
+                                           CloseCase{"Waves", WAVES, 0, 1500},
+                                           CloseCase{"HypothesisAtOnce", HYPOTHESIS, 0, 30},
+                                           CloseCase{"Hypothesis", HYPOTHESIS, 0, 3000},
+                                           CloseCase{"Repeat", REPEAT, 0, 700},
+                                           CloseCase{"CoincidenceTest", GRANGIER, 1, 3333},
+                                           CloseCase{"GrangierRunAtOnce", GRANGIER, 2, 50},
+                                           CloseCase{"GrangierRun", GRANGIER, 2, 2500}),
+                         rowName<CloseCase>);
 
 namespace {
 
@@ -338,47 +367,56 @@ public:
 
 // In the bold proportional font three blanks are narrower than " ? ? ": they must still
 // take the whole question away from the "Weg zum Strahlteiler" box.
-TEST(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestion) {
-    struct Case {
-        int width, height;
-        bool afterWaves; // whose labels switch the bold type on for good
-    };
-    for (Case size : {Case{1024, 719, false}, Case{1024, 719, true}, Case{640, 400, true},
-                      Case{1300, 800, false}}) {
-        TextWatchingFake fake(size.width, size.height);
-        Splitlab lab(fake);
-        lab.makePhotonSprites();
-        int item = WAVES;
-        if (size.afterWaves) {
-            fake.scriptKey(5);
-            lab.shell.Win_0_MenuEvent(item);
-        }
-        const PointF at{static_cast<double>(lab.shell.gridX(130)),
-                        static_cast<double>(lab.shell.gridY(125))};
-        Rect question;
-        int whiteBefore = -1, whiteQuestion = -1, whiteAfter = -1;
-        auto whiteIn = [&](const Rect& r) {
-            int n = 0;
-            for (int y = r.y; y < r.bottom(); ++y)
-                for (int x = r.x; x < r.right(); ++x) n += fake.pixel(x, y) == WHITE;
-            return n;
-        };
-        fake.onText = [&](double x, double y, const std::string& text, bool drawn) {
-            if (x != at.x || y != at.y) return;
-            if (text == " ? ? ") {
-                question = Rect{static_cast<int>(x), static_cast<int>(y),
-                                fake.canvas().textWidth(text), fake.canvas().cellHeight()};
-                (drawn ? whiteQuestion : whiteBefore) = whiteIn(question);
-            } else if (text == "   " && drawn) {
-                whiteAfter = whiteIn(question);
-            }
-        };
-        item = HYPOTHESIS;
+struct QuestionCase {
+    const char* name;
+    int width, height;
+    bool afterWaves; // whose labels switch the bold type on for good
+};
+void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabHypothesisQuestion : public ::testing::TestWithParam<QuestionCase> {};
+
+TEST_P(SplitlabHypothesisQuestion, ThreeBlanksLeaveNothingOfTheFirstPhotonsQuestion) {
+    const QuestionCase& size = GetParam();
+    TextWatchingFake fake(size.width, size.height);
+    Splitlab lab(fake);
+    lab.makePhotonSprites();
+    int item = WAVES;
+    if (size.afterWaves) {
+        fake.scriptKey(5);
         lab.shell.Win_0_MenuEvent(item);
-        ASSERT_FALSE(question.empty()) << size.width;
-        // The question's white glyphs are seen; the picture may have white of its own there
-        // (at 1300 x 800 the box's cell reaches down to a white line of the picture).
-        EXPECT_GT(whiteQuestion, whiteBefore) << size.width;
-        EXPECT_EQ(whiteAfter, 0) << size.width;
     }
+    const PointF at{static_cast<double>(lab.shell.gridX(130)),
+                    static_cast<double>(lab.shell.gridY(125))};
+    Rect question;
+    int whiteBefore = -1, whiteQuestion = -1, whiteAfter = -1;
+    auto whiteIn = [&](const Rect& r) {
+        int n = 0;
+        for (int y = r.y; y < r.bottom(); ++y)
+            for (int x = r.x; x < r.right(); ++x) n += fake.pixel(x, y) == WHITE;
+        return n;
+    };
+    fake.onText = [&](double x, double y, const std::string& text, bool drawn) {
+        if (x != at.x || y != at.y) return;
+        if (text == " ? ? ") {
+            question = Rect{static_cast<int>(x), static_cast<int>(y), fake.canvas().textWidth(text),
+                            fake.canvas().cellHeight()};
+            (drawn ? whiteQuestion : whiteBefore) = whiteIn(question);
+        } else if (text == "   " && drawn) {
+            whiteAfter = whiteIn(question);
+        }
+    };
+    item = HYPOTHESIS;
+    lab.shell.Win_0_MenuEvent(item);
+    ASSERT_FALSE(question.empty());
+    // The question's white glyphs are seen; the picture may have white of its own there
+    // (at 1300 x 800 the box's cell reaches down to a white line of the picture).
+    EXPECT_GT(whiteQuestion, whiteBefore);
+    EXPECT_EQ(whiteAfter, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, SplitlabHypothesisQuestion,
+                         ::testing::Values(QuestionCase{"Designed", 1024, 719, false},
+                                           QuestionCase{"DesignedInBold", 1024, 719, true},
+                                           QuestionCase{"SmallInBold", 640, 400, true},
+                                           QuestionCase{"Large", 1300, 800, false}),
+                         rowName<QuestionCase>);

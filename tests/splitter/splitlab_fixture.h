@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fake_platform.h"
+#include "rows.h"
 #include "splitlab.h"
 
 #include <gtest/gtest.h>
@@ -50,5 +51,8 @@ protected:
     FakePlatform fake;
     Splitlab lab{fake};
 };
+
+template <class Param>
+class SplitlabTestWithParam : public SplitlabTest, public ::testing::WithParamInterface<Param> {};
 
 } // namespace lab::testing

@@ -159,11 +159,11 @@ TEST(SplitlabMenu, GrangierEntryAsksForTheVersion) {
     EXPECT_TRUE(lab.interrupted);
 }
 
-TEST(SplitlabMenu, InfoShowsBothStartPicturesFramedWithoutPreparingTheSprites) {
-    struct Case {
-        int width, height;
-    };
-    for (Case size : {Case{1024, 719}, Case{640, 400}}) {
+class SplitlabInfo : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(SplitlabInfo, ShowsBothStartPicturesFramedWithoutPreparingTheSprites) {
+    {
+        const struct { int width, height; } size{GetParam().first, GetParam().second};
         FakePlatform fake(size.width, size.height);
         Splitlab lab(fake);
         lab.makePhotonSprites();
@@ -208,3 +208,10 @@ TEST(SplitlabMenu, InfoShowsBothStartPicturesFramedWithoutPreparingTheSprites) {
         EXPECT_EQ(red, 0) << size.width;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SplitlabInfo,
+                         ::testing::Values(std::pair{1024, 719}, std::pair{640, 400}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });

@@ -3,6 +3,7 @@
 #include "fake_platform.h"
 #include "page_style.h"
 #include "splitlab.h"
+#include "splitlab_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 using namespace lab;
 using lab::testing::PAGE_FORMS_TO_AVOID;
 using lab::testing::PageForm;
+using lab::testing::rowName;
+using lab::testing::SplitlabTestWithParam;
 
 namespace {
 
@@ -32,31 +35,32 @@ const Page PAGES[] = {
 
 } // namespace
 
-TEST(SplitlabTexts, EveryPageHasItsFirstLineLineCountButtonsAndLayout) {
-    for (const Page& page : PAGES) {
-        SCOPED_TRACE(page.name);
-        FakePlatform fake;
-        Splitlab lab(fake);
-        EXPECT_EQ((lab.*page.show)(), 1);
-        ASSERT_EQ(fake.boxes.size(), 1u);
-        const auto& box = fake.boxes[0];
-        EXPECT_EQ(box.style, BoxStyle::TEXT_PAGE);
-        EXPECT_EQ(box.defaultButton, 2);
-        EXPECT_EQ(box.captions, "OK");
-        std::vector<std::string> lines = box.lines();
-        ASSERT_EQ(lines.size(), page.lines);
-        EXPECT_EQ(lines.front(), "");
-        EXPECT_EQ(lines.at(1), page.firstLine);
-        EXPECT_EQ(lines.back(), " ");
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            EXPECT_LE(displayWidth(lines[i]), 86u) << lines[i];
-            EXPECT_EQ(lines[i].substr(0, 1), " ") << lines[i];
-        }
-        std::size_t filled = std::count_if(lines.begin(), lines.end(),
-                                           [](const std::string& l) { return l.size() > 1; });
-        EXPECT_GE(filled * 3, (lines.size() - 2) * 2);
+void PrintTo(const Page& page, std::ostream* out) { *out << page.name; }
+class SplitlabPage : public SplitlabTestWithParam<Page> {};
+
+TEST_P(SplitlabPage, HasItsFirstLineLineCountButtonsAndLayout) {
+    const Page& page = GetParam();
+    EXPECT_EQ((lab.*page.show)(), 1);
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    const auto& box = fake.boxes[0];
+    EXPECT_EQ(box.style, BoxStyle::TEXT_PAGE);
+    EXPECT_EQ(box.defaultButton, 2);
+    EXPECT_EQ(box.captions, "OK");
+    std::vector<std::string> lines = box.lines();
+    ASSERT_EQ(lines.size(), page.lines);
+    EXPECT_EQ(lines.front(), "");
+    EXPECT_EQ(lines.at(1), page.firstLine);
+    EXPECT_EQ(lines.back(), " ");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_LE(displayWidth(lines[i]), 86u) << lines[i];
+        EXPECT_EQ(lines[i].substr(0, 1), " ") << lines[i];
     }
+    std::size_t filled = std::count_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.size() > 1; });
+    EXPECT_GE(filled * 3, (lines.size() - 2) * 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, SplitlabPage, ::testing::ValuesIn(PAGES), rowName<Page>);
 
 TEST(SplitlabTexts, StartUpShowsTitleNoticeInfoAndTheVariantPicture) {
     FakePlatform fake;

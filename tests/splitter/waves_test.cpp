@@ -103,33 +103,31 @@ TEST_F(SplitlabWaves, SliderAtTheTopShowsTwoAndAtTheBottomZeroWithFlatWaves) {
     }
 }
 
-TEST_F(SplitlabWaves, TheWavesFollowTheSliderWithoutTraces) {
-    for (int v : {0, 30, 55, 100, 10}) {
-        FakePlatform f;
-        Splitlab l(f);
-        l.makePhotonSprites();
-        f.scriptSlider(150, "cmd", v);
-        f.scriptSlider(300, "cmd", 100 - v);
-        f.scriptSlider(450, "cmd", v / 2);
-        f.scriptMouse(605, 100000, MOUSE_BOTH);
-        int item = WAVES;
-        l.shell.Win_0_MenuEvent(item);
-        EXPECT_EQ(l.amplitude, static_cast<float>(100 - v / 2)) << v;
-        // The last drawn waves are there ...
-        fake.canvas() = f.canvas();
-        lab.amplitude = l.amplitude;
-        EXPECT_GT(countColour(INCOMING, WHITE), 0) << v;
-        EXPECT_GT(countColour(REFLECTED, WHITE), 0) << v;
-        EXPECT_GT(countColour(TRANSMITTED, WHITE), 0) << v;
-        // ... and nothing else: erased once, the screens are plain again.
-        eraseWaves();
-        for (const Area& a : {INCOMING, REFLECTED, TRANSMITTED}) {
-            int area = 0;
-            forArea(a, [&](int, int) { ++area; });
-            EXPECT_EQ(countColour(a, WAVE_ERASE), area) << v << " at " << a.x0;
-        }
+class SplitlabWavesSlider : public SplitlabWaves, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SplitlabWavesSlider, TheWavesFollowItWithoutTraces) {
+    const int v = GetParam();
+    fake.scriptSlider(150, "cmd", v);
+    fake.scriptSlider(300, "cmd", 100 - v);
+    fake.scriptSlider(450, "cmd", v / 2);
+    fake.scriptMouse(605, 100000, MOUSE_BOTH);
+    choose(WAVES);
+    EXPECT_EQ(lab.amplitude, static_cast<float>(100 - v / 2));
+    // The last drawn waves are there ...
+    EXPECT_GT(countColour(INCOMING, WHITE), 0);
+    EXPECT_GT(countColour(REFLECTED, WHITE), 0);
+    EXPECT_GT(countColour(TRANSMITTED, WHITE), 0);
+    // ... and nothing else: erased once, the screens are plain again.
+    eraseWaves();
+    for (const Area& a : {INCOMING, REFLECTED, TRANSMITTED}) {
+        int area = 0;
+        forArea(a, [&](int, int) { ++area; });
+        EXPECT_EQ(countColour(a, WAVE_ERASE), area) << "at " << a.x0;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, SplitlabWavesSlider, ::testing::Values(0, 30, 55, 100, 10),
+                         [](const auto& info) { return "Slider" + std::to_string(info.param); });
 
 TEST_F(SplitlabWaves, AKeyEndsTheExperimentOnlyAtTheEndOfAPass) {
     fake.scriptKey(50);
@@ -139,21 +137,18 @@ TEST_F(SplitlabWaves, AKeyEndsTheExperimentOnlyAtTheEndOfAPass) {
     EXPECT_GE(fake.now(), 990);
 }
 
-TEST_F(SplitlabWaves, BothButtonsEndTheExperimentWithinOneCycle) {
-    struct Case {
-        std::int64_t pressAt;
-    };
-    for (Case c : {Case{5}, Case{505}, Case{1234}, Case{2999}}) {
-        FakePlatform f;
-        Splitlab l(f);
-        l.makePhotonSprites();
-        f.scriptMouse(c.pressAt, c.pressAt + 100000, MOUSE_BOTH);
-        int item = WAVES;
-        l.shell.Win_0_MenuEvent(item);
-        EXPECT_GE(f.now(), c.pressAt) << c.pressAt;
-        EXPECT_LE(f.now(), c.pressAt + 15) << c.pressAt;
-    }
+class SplitlabWavesEnd : public SplitlabWaves, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SplitlabWavesEnd, BothButtonsEndTheExperimentWithinOneCycle) {
+    const std::int64_t pressAt = GetParam();
+    fake.scriptMouse(pressAt, pressAt + 100000, MOUSE_BOTH);
+    choose(WAVES);
+    EXPECT_GE(fake.now(), pressAt);
+    EXPECT_LE(fake.now(), pressAt + 15);
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, SplitlabWavesEnd, ::testing::Values(5, 505, 1234, 2999),
+                         [](const auto& info) { return "At" + std::to_string(info.param) + "ms"; });
 
 TEST_F(SplitlabWaves, ACloseRequestEndsItWithinOneCycle) {
     fake.scriptClose(777);
