@@ -374,8 +374,8 @@ int QtPlatform::messageBox(BoxStyle style, const std::string& text, int defaultB
 void QtPlatform::applySlider(const SliderSpec& spec) {
     // A slider made again under its name is the old control set to its new description:
     // every new QSlider gets a palette of its own, and the style caches the pictures of its
-    // groove and handle per palette, so that recreating the six sliders at every set-up of
-    // the polarizer laboratory would add their pictures to Qt's cache each time.
+    // groove and handle per palette, so that a laboratory that makes its sliders anew at every
+    // set-up would add their pictures to Qt's cache each time.
     QSlider* s = slider(spec.name);
     if (!s) {
         s = new QSlider(Qt::Horizontal, canvasWidget_);
