@@ -1,7 +1,5 @@
 #include "lumetra.h"
 
-#include "alerts.h"
-
 namespace lab {
 
 Lumetra::Lumetra(Platform& p) : shell(p, description(), *this), platform(p) {}

@@ -1,7 +1,5 @@
 #include "splitlab.h"
 
-#include "alerts.h"
-
 namespace lab {
 
 namespace {
