@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,26 +86,33 @@ TEST(SplitlabMenu, BookkeepingOfEveryCommand) {
 
 // Found by the soak: an experiment queued behind "&Quit" started its run, which kept the
 // window open for its pauses.
-TEST(SplitlabMenu, SelectionsQueuedBehindQuitAreNotCarriedOut) {
-    struct Case {
-        const char* name;
-        int item;
-    };
-    for (Case c : {Case{"waves", WAVES}, Case{"grangier", GRANGIER}, Case{"info", INFO},
-                   Case{"energy", ENERGY_DISPLAY}}) {
-        FakePlatform fake;
-        Splitlab lab(fake);
-        dispatch(lab, QUIT);
-        dispatch(lab, c.item);
-        EXPECT_EQ(lab.shell.menuEventCount, 1) << c.name;
-        EXPECT_EQ(lab.lastMenuItem, QUIT) << c.name;
-        EXPECT_EQ(lab.labMode, 0) << c.name;
-        EXPECT_EQ(lab.energyDisplay, -1.0) << c.name;
-        EXPECT_TRUE(fake.boxes.empty()) << c.name;
-        EXPECT_TRUE(fake.pictureLoads.empty()) << c.name;
-        EXPECT_EQ(fake.now(), 0) << c.name;
-    }
+struct QueuedCase {
+    const char* name;
+    int item;
+};
+void PrintTo(const QueuedCase& c, std::ostream* out) { *out << c.name; }
+class SplitlabAfterQuit : public ::testing::TestWithParam<QueuedCase> {};
+
+TEST_P(SplitlabAfterQuit, SelectionsQueuedBehindQuitAreNotCarriedOut) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    dispatch(lab, QUIT);
+    dispatch(lab, GetParam().item);
+    EXPECT_EQ(lab.shell.menuEventCount, 1);
+    EXPECT_EQ(lab.lastMenuItem, QUIT);
+    EXPECT_EQ(lab.labMode, 0);
+    EXPECT_EQ(lab.energyDisplay, -1.0);
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_TRUE(fake.pictureLoads.empty());
+    EXPECT_EQ(fake.now(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Items, SplitlabAfterQuit,
+                         ::testing::Values(QueuedCase{"Waves", WAVES},
+                                           QueuedCase{"Grangier", GRANGIER},
+                                           QueuedCase{"Info", INFO},
+                                           QueuedCase{"Energy", ENERGY_DISPLAY}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitlabMenu, BusyGuardIgnoresExperimentEntriesButCountsThem) {
     FakePlatform fake;
