@@ -233,6 +233,9 @@ public:
     }
     void waitForInput(int maxMs) override { now_ += std::max(maxMs, 1); }
     void playSound(const std::string&, bool) override {}
+    void showChart(const lab::Chart&) override {}
+    lab::SaveResult saveTextFile(const std::string&, const std::string&) override { return {}; }
+    lab::LocalTime localTime() const override { return {}; }
     void wait(int ms) override { now_ += std::max(ms, 0); }
     std::int64_t nowMs() const override { return now_; }
     void seedFromClock() override { random_.mixIn(static_cast<std::uint64_t>(now_)); }

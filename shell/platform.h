@@ -55,6 +55,46 @@ enum class BoxStyle : int { NOTICE = 1, CHOICE = 2, TEXT_PAGE = 19, AUTHOR = 147
 // unreadable still gets a handle and draws as a placeholder.
 using PictureId = int;
 
+// A chart for a window of its own beside the main window: measured values with their
+// intervals as error bars and, on request, what a rule predicts. Plain values only; every
+// platform draws it with the raster's chart drawing (chart.h) at its window's size.
+struct ChartPoint {
+    double x = 0;
+    double y = 0;
+    double low = 0; // the interval of y
+    double high = 0;
+};
+
+struct Chart {
+    std::string windowTitle;
+    std::string heading;
+    std::string xLabel;
+    std::string yLabel;
+    double xMin = 0, xMax = 1, xStep = 0.1; // axis ranges and the spacing of their ticks
+    double yMin = 0, yMax = 1, yStep = 0.1;
+    std::vector<ChartPoint> points;
+    // Shown only while the window's option is ticked: the rule's value for each measured
+    // set-up, and the rule's curves.
+    std::vector<PointF> predictions;
+    std::vector<std::vector<PointF>> curves;
+    std::string optionCaption; // the check box that shows the predictions; empty: none
+    std::string note;          // a line under the chart, for instance when nothing is logged
+};
+
+// How saving a file ended. `reason` says why it failed, in German, for a message box.
+struct SaveResult {
+    enum class Outcome { SAVED, CANCELLED, FAILED };
+    Outcome outcome = Outcome::CANCELLED;
+    std::string fileName; // where it went (as far as the platform knows)
+    std::string reason;
+};
+
+// The local date and time of the wall clock.
+struct LocalTime {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -152,6 +192,16 @@ public:
     // Plays a WAV file of the program's folder. With waitUntilPlayed the call returns after
     // the sound's own duration; otherwise at once. No audio device means silence.
     virtual void playSound(const std::string& fileName, bool waitUntilPlayed) = 0;
+
+    // --- evaluation -------------------------------------------------------------------------
+    // Shows the chart in its own window, or shows it anew in the one already open; returns
+    // at once (the window stays open beside the main window until its user closes it).
+    virtual void showChart(const Chart& chart) = 0;
+    // Asks where to save a text file (a file dialog on the desktop, a download in the browser)
+    // and writes `utf8` there whole or not at all: a failed write leaves a file of the chosen
+    // name as it was.
+    virtual SaveResult saveTextFile(const std::string& suggestedName, const std::string& utf8) = 0;
+    virtual LocalTime localTime() const = 0;
 
     // --- time and chance ------------------------------------------------------------------
     // Waits `ms` milliseconds, keeping the window alive; returns early on a close request.

@@ -4,6 +4,7 @@
 #include "canvas_widget.h"
 #include "message_box.h"
 #include "program_icon.h"
+#include "save_file.h"
 #include "sound.h"
 #include "window_scale.h"
 
@@ -11,8 +12,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
@@ -540,6 +543,34 @@ std::int64_t QtPlatform::nowMs() const {
 
 void QtPlatform::seedFromClock() {
     random_.mixIn(static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+}
+
+} // namespace lab
+
+namespace lab {
+
+// In progress: the chart window comes with the chart drawing.
+void QtPlatform::showChart(const Chart&) {}
+
+SaveResult QtPlatform::saveTextFile(const std::string& suggestedName, const std::string& utf8) {
+    SaveResult result;
+    const QString path =
+        QFileDialog::getSaveFileName(window(), QStringLiteral("Speichern unter"),
+                                     QDir::home().filePath(QString::fromStdString(suggestedName)),
+                                     QStringLiteral("CSV-Tabellen (*.csv);;Alle Dateien (*)"));
+    if (path.isEmpty()) return result;
+    result.fileName = path.toStdString();
+    const auto failure = writeFileAtomically(result.fileName, utf8);
+    result.outcome = failure ? SaveResult::Outcome::FAILED : SaveResult::Outcome::SAVED;
+    result.reason = failure.value_or("");
+    return result;
+}
+
+LocalTime QtPlatform::localTime() const {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
 }
 
 } // namespace lab

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace lab {
 
@@ -349,3 +350,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lab_probe() {
     text = lab::activeProbe ? (*lab::activeProbe)() : "{}";
     return text.c_str();
 }
+
+namespace lab {
+
+// In progress: the chart overlay and the download come with the chart drawing.
+void WebPlatform::showChart(const Chart&) {}
+
+SaveResult WebPlatform::saveTextFile(const std::string&, const std::string&) { return {}; }
+
+LocalTime WebPlatform::localTime() const {
+    const std::time_t t = std::time(nullptr);
+    std::tm now{};
+    ::localtime_r(&t, &now);
+    return {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec};
+}
+
+} // namespace lab

@@ -106,6 +106,11 @@ public:
     void playSound(const std::string& fileName, bool waitUntilPlayed) override;
 
     // --- time and chance ------------------------------------------------------------------
+    // --- evaluation -------------------------------------------------------------------------
+    void showChart(const Chart& chart) override;
+    SaveResult saveTextFile(const std::string& suggestedName, const std::string& utf8) override;
+    LocalTime localTime() const override;
+
     void wait(int ms) override;
     std::int64_t nowMs() const override;
     void seedFromClock() override;

@@ -2,10 +2,12 @@
 
 #include "alerts.h"
 #include "files.h"
+#include "save_file.h"
 #include "wav.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -284,6 +286,37 @@ void FakePlatform::waitForInput(int maxMs) {
     std::int64_t until = now_ + std::max(maxMs, 1);
     if (!events_.empty()) until = std::min(until, std::max(events_.front().timeMs, now_ + 1));
     advance(until - now_);
+}
+
+SaveResult FakePlatform::saveTextFile(const std::string& suggestedName, const std::string& utf8) {
+    SaveResult result;
+    if (!savePaths.empty()) {
+        const std::string path = savePaths.front();
+        savePaths.pop_front();
+        if (!path.empty()) {
+            result.fileName = path;
+            const auto failure = writeFileAtomically(path, utf8);
+            result.outcome = failure ? SaveResult::Outcome::FAILED : SaveResult::Outcome::SAVED;
+            result.reason = failure.value_or("");
+        }
+    }
+    saves.push_back({suggestedName, utf8, result});
+    return result;
+}
+
+LocalTime FakePlatform::localTime() const {
+    // Calendar arithmetic in UTC, so that the result does not depend on the machine's zone.
+    std::tm start{};
+    start.tm_year = startTime.year - 1900;
+    start.tm_mon = startTime.month - 1;
+    start.tm_mday = startTime.day;
+    start.tm_hour = startTime.hour;
+    start.tm_min = startTime.minute;
+    start.tm_sec = startTime.second;
+    const std::time_t t = ::timegm(&start) + static_cast<std::time_t>(now_ / 1000);
+    std::tm now{};
+    ::gmtime_r(&t, &now);
+    return {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec};
 }
 
 void FakePlatform::playSound(const std::string& fileName, bool waitUntilPlayed) {

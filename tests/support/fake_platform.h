@@ -80,6 +80,12 @@ public:
     // The clock stops the program with a close request once it passes this.
     std::int64_t timeLimitMs = 24LL * 3600 * 1000;
 
+    // Where the next "save" dialogs are answered, in order: a path is written to (on the real
+    // file system), an empty string cancels. With none left, the dialog is cancelled.
+    std::deque<std::string> savePaths;
+    // The wall clock starts here and runs with the virtual clock.
+    LocalTime startTime{2026, 3, 2, 8, 0, 0};
+
     // --- observers (for checks that watch a whole run, as the soak does) -------------------
     // Called after a text is drawn, with its position.
     std::function<void(double x, double y, const std::string& text)> onText;
@@ -103,6 +109,13 @@ public:
     std::vector<PictureLoad> pictureLoads;
     std::vector<std::string> installedMenu;
     std::vector<std::string> texts; // every text drawn, in order
+    std::vector<Chart> charts;      // every chart shown, in order
+    struct Save {
+        std::string suggestedName;
+        std::string content;
+        SaveResult result;
+    };
+    std::vector<Save> saves;
     std::string windowTitle;
     std::pair<int, int> requestedClientSize{0, 0};
     bool windowOpen = false;
@@ -179,6 +192,9 @@ public:
 
     void playSound(const std::string& fileName, bool waitUntilPlayed) override;
 
+    void showChart(const Chart& chart) override { charts.push_back(chart); }
+    SaveResult saveTextFile(const std::string& suggestedName, const std::string& utf8) override;
+    LocalTime localTime() const override;
     void wait(int ms) override;
     std::int64_t nowMs() const override { return now_; }
     void seedFromClock() override { random_.mixIn(static_cast<std::uint64_t>(now_)); }
