@@ -110,6 +110,7 @@ private:
     bool insideBox(QObject* target) const {
         auto* widget = qobject_cast<QWidget*>(target);
         if (!widget) return !qobject_cast<QAction*>(target);
+        if (widget->window()->property(OWN_INPUT_PROPERTY).toBool()) return true;
         for (; widget; widget = widget->parentWidget())
             if (widget == &box_) return true;
         return false;
@@ -124,6 +125,18 @@ QString fromUtf8(const std::string& s) {
 }
 
 } // namespace
+
+void runGuarded(QDialog& dialog, QWidget* owner) {
+    // A menu left open would hold the mouse, which the guard keeps from it.
+    for (QWidget* popup; (popup = QApplication::activePopupWidget()) && popup->close();) {
+    }
+    BoxGuard guard(dialog, owner);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    dialog.activateWindow();
+    loop.exec();
+}
 
 int defaultAnswer(int defaultButton, const std::string& captions) {
     return std::clamp(defaultButton, 1, static_cast<int>(splitAtBar(captions).size()));
@@ -172,17 +185,7 @@ int showMessageBox(QWidget* parent, BoxStyle style, const std::string& text, int
     box.setDefaultButton(preset);
     box.setEscapeButton(preset);
 
-    // A menu left open would hold the mouse, which the guard keeps from it.
-    for (QWidget* popup; (popup = QApplication::activePopupWidget()) && popup->close();) {
-    }
-    {
-        BoxGuard guard(box, parent);
-        QEventLoop loop;
-        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-        box.show();
-        box.activateWindow();
-        loop.exec();
-    }
+    runGuarded(box, parent);
 
     auto clicked = std::find(buttons.begin(), buttons.end(), box.clickedButton());
     if (clicked == buttons.end()) return chosenDefault;

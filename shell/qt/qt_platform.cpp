@@ -2,6 +2,7 @@
 
 #include "asset_folder.h"
 #include "canvas_widget.h"
+#include "chart_window.h"
 #include "message_box.h"
 #include "program_icon.h"
 #include "save_file.h"
@@ -15,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QRegion>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 
@@ -39,6 +42,9 @@ namespace lab {
 namespace {
 
 constexpr Colour DEFAULT_BACKGROUND = 0xFFFFFF;
+
+// The chart window's first size, smaller where the screen is.
+constexpr QSize CHART_WINDOW_SIZE(960, 640);
 
 // Qt's event wait is timed in whole milliseconds and may wake up to one millisecond late, so
 // a wait sleeps on events until this close to its deadline and then sleeps the rest on the
@@ -88,10 +94,9 @@ QtPlatform::QtPlatform(const std::string& assetFolder, const std::string& fontFo
     : assetFolder_(assetFolder.empty() ? findAssetFolder(QCoreApplication::applicationDirPath())
                                        : fromUtf8(assetFolder)),
       programName_(QCoreApplication::applicationName().toStdString()), start_(Clock::now()),
-      canvas_(1, 1, DEFAULT_BACKGROUND,
-              std::make_shared<FontLibrary>(fontFolder.empty() ? assetFolder_.toStdString()
-                                                               : fontFolder)),
-      window_(std::make_unique<LabWindow>()),
+      fonts_(std::make_shared<FontLibrary>(fontFolder.empty() ? assetFolder_.toStdString()
+                                                              : fontFolder)),
+      canvas_(1, 1, DEFAULT_BACKGROUND, fonts_), window_(std::make_unique<LabWindow>()),
       sounds_(std::make_unique<SoundBank>(assetFolder_, programName_)) {
     random_.mixIn(static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
 #ifdef __linux__
@@ -122,6 +127,7 @@ QtPlatform::QtPlatform(const std::string& assetFolder, const std::string& fontFo
 }
 
 QtPlatform::~QtPlatform() {
+    chartWindow_.reset();
     if (window_) window_->allowClose(true);
 }
 
@@ -174,6 +180,7 @@ void QtPlatform::openWindow() {
 }
 
 void QtPlatform::closeWindow() {
+    if (chartWindow_) chartWindow_->close();
     window_->allowClose(true);
     window_->close();
     pumpEvents();
@@ -549,20 +556,55 @@ void QtPlatform::seedFromClock() {
 
 namespace lab {
 
-// In progress: the chart window comes with the chart drawing.
-void QtPlatform::showChart(const Chart&) {}
+// --- evaluation ---------------------------------------------------------------------------
+
+void QtPlatform::showChart(const Chart& chart) {
+    const bool first = !chartWindow_;
+    if (first) {
+        chartWindow_ = std::make_unique<ChartWindow>(fonts_);
+        QSize size =
+            fitClientSize(CHART_WINDOW_SIZE, window_->screen() ? window_->screen()->availableSize()
+                                                               : CHART_WINDOW_SIZE);
+        chartWindow_->resize(size);
+    }
+    chartWindow_->setChart(chart);
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
+    // Shown at once: the program may go on drawing without processing events for a while.
+    pumpEvents();
+}
 
 SaveResult QtPlatform::saveTextFile(const std::string& suggestedName, const std::string& utf8) {
     SaveResult result;
-    const QString path =
-        QFileDialog::getSaveFileName(window(), QStringLiteral("Speichern unter"),
-                                     QDir::home().filePath(QString::fromStdString(suggestedName)),
-                                     QStringLiteral("CSV-Tabellen (*.csv);;Alle Dateien (*)"));
-    if (path.isEmpty()) return result;
+    // The program is ending: a dialog would only hold it up.
+    if (closeRequested_) return result;
+    flush();
+    repaint(true);
+
+    const QString folder =
+        saveFolder_.isEmpty() || !QDir(saveFolder_).exists() ? QDir::homePath() : saveFolder_;
+    QFileDialog dialog(window_.get(), QStringLiteral("Speichern unter"), folder,
+                       QStringLiteral("CSV-Tabellen (*.csv);;Alle Dateien (*)"));
+    // Qt's own dialog: a desktop's dialog runs in another process, out of reach of the guard
+    // that keeps the program's other input waiting, and there is none offscreen.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(fromUtf8(suggestedName));
+    runGuarded(dialog, window_.get());
+
+    const QStringList chosen = dialog.selectedFiles();
+    if (dialog.result() != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty())
+        return result;
+    const QString path = chosen.first();
     result.fileName = path.toStdString();
-    const auto failure = writeFileAtomically(result.fileName, utf8);
+    const auto failure = writeFileAtomically(QFile::encodeName(path).toStdString(), utf8);
     result.outcome = failure ? SaveResult::Outcome::FAILED : SaveResult::Outcome::SAVED;
     result.reason = failure.value_or("");
+    if (!failure) saveFolder_ = QFileInfo(path).absolutePath();
     return result;
 }
 

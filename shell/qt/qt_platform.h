@@ -29,12 +29,12 @@ class QWidget;
 namespace lab {
 
 class CanvasWidget;
+class ChartWindow;
 class LabWindow;
 class SoundBank;
 
 class QtPlatform : public Platform {
 public:
-    // Needs a QApplication. Pictures and sounds are read from `assetFolder`, by default the
     // Needs a QApplication. Pictures and sounds are read from `assetFolder`, by default the
     // one findAssetFolder() finds for the program; the font files from `fontFolder`, by
     // default the asset folder.
@@ -118,12 +118,18 @@ public:
     // --- sound ----------------------------------------------------------------------------
     void playSound(const std::string& fileName, bool waitUntilPlayed) override;
 
-    // --- time and chance ------------------------------------------------------------------
     // --- evaluation -------------------------------------------------------------------------
+    // The chart window is made at the first chart and kept (hidden when its user closes it)
+    // until the main window closes.
     void showChart(const Chart& chart) override;
+    // A file dialog of Qt's own (the same on every desktop, and offscreen), guarded as the
+    // message boxes are; it starts in the folder of the last save, at first the home folder.
     SaveResult saveTextFile(const std::string& suggestedName, const std::string& utf8) override;
     LocalTime localTime() const override;
+    // For tests: the chart window, or null before the first chart.
+    ChartWindow* chartWindow() const { return chartWindow_.get(); }
 
+    // --- time and chance ------------------------------------------------------------------
     void wait(int ms) override;
     std::int64_t nowMs() const override;
     void seedFromClock() override;
@@ -153,10 +159,13 @@ private:
     QString assetFolder_;
     std::string programName_;
     Clock::time_point start_;
+    std::shared_ptr<FontLibrary> fonts_; // of the main canvas and the chart window
     Canvas canvas_;
     std::unique_ptr<LabWindow> window_;
-    CanvasWidget* canvasWidget_ = nullptr;    // owned by window_
-    std::map<std::string, QSlider*> sliders_; // owned by canvasWidget_
+    std::unique_ptr<ChartWindow> chartWindow_; // deleted before the main window
+    QString saveFolder_;                       // where the last file was saved
+    CanvasWidget* canvasWidget_ = nullptr;     // owned by window_
+    std::map<std::string, QSlider*> sliders_;  // owned by canvasWidget_
     PictureStore pictures_;
     std::unique_ptr<SoundBank> sounds_;
     std::deque<int> menuQueue_;
