@@ -5,8 +5,10 @@ Needs Debian's python3-xlib (for /usr/bin/python3) and a display (tools/soak.sh 
 Xvfb). Input goes in through the XTEST extension, as a user's would: menus opened on the
 menu bar and entries picked by click or key, keys, left, right and both mouse buttons held
 for random spans, drags (mostly on the sliders), window sizes from 1 x 1 to 2400 x 1800,
-answers to the boxes, now and then a close request or "&Quit", after which the program is
-started again.
+answers to the boxes and dialogs, clicks into and closes of the program's other windows (a
+chart), now and then a close request or "&Quit", after which the program is started again.
+The program runs with a home folder of its own in the log folder, so that a file dialog
+answered at random saves there.
 
 Watched all the while:
   crash        the program ends with another exit code than 0, or when nobody asked it to
@@ -74,6 +76,7 @@ class Soak:
         self.recent = []
         self.ending = False  # a close or Quit was sent: the end is expected
         self.desk_at = 0.0  # when an entry of the DESK menu was last picked at random
+        self.main_id = None  # the main window of this start: the first one it maps
 
     # --- the program -------------------------------------------------------------------
     def start(self):
@@ -82,6 +85,8 @@ class Soak:
         self.log = path
         env = dict(os.environ)
         env["QT_QPA_PLATFORM"] = "xcb"
+        env["HOME"] = os.path.join(os.path.abspath(self.args.logdir), "home")
+        os.makedirs(env["HOME"], exist_ok=True)
         env.setdefault("ASAN_OPTIONS", "detect_leaks=1:handle_abort=1")
         env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.abspath(self.args.suppressions))
         env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
@@ -96,6 +101,7 @@ class Soak:
             time.sleep(2)
             return False
         self.ending = False
+        self.main_id = None
         self.note("start %d (pid %d)" % (self.starts, self.proc.pid))
         deadline = time.time() + 30
         while time.time() < deadline:
@@ -159,10 +165,17 @@ class Soak:
         return found
 
     def main_window(self):
+        """The first window this start mapped; a chart window is another one beside it."""
         for w, transient in self.windows():
-            if transient is None:
+            if transient is None and self.main_id in (None, w.id):
+                self.main_id = w.id
                 return w
         return None
+
+    def others(self):
+        """The program's other top-level windows that are not boxes (a chart window)."""
+        return [w for w, transient in self.windows()
+                if transient is None and self.main_id is not None and w.id != self.main_id]
 
     def box(self):
         for w, transient in self.windows():
@@ -219,6 +232,8 @@ class Soak:
                    (self.drag, 22), (self.resize, 4), (self.close, 1.2), (self.quit, 0.8)]
         if box is not None:
             choices.append((self.answer, 25))
+        if self.others():
+            choices.append((self.other_window, 6))
         total = sum(weight for _, weight in choices)
         r = self.rng.uniform(0, total)
         for action, weight in choices:
@@ -326,6 +341,20 @@ class Soak:
         else:
             self.note("box: click")
             self.click(*self.inside(box, below_menu=False))
+
+    def other_window(self, w):
+        """A click into another window of the program (its check box, say), or its close."""
+        other = self.rng.choice(self.others())
+        if self.rng.random() < 0.6:
+            self.note("click into another window")
+            self.click(*self.inside(other, below_menu=False))
+        else:
+            self.note("close another window")
+            ev = protocol.event.ClientMessage(window=other, client_type=self.atom_protocols,
+                                              data=(32, [self.atom_delete, X.CurrentTime, 0, 0,
+                                                         0]))
+            other.send_event(ev, event_mask=X.NoEventMask)
+            self.d.sync()
 
     def close(self, w):
         box = self.box() is not None
