@@ -136,6 +136,21 @@ test('chart window: shown over the page, redrawn for its option and size, replac
   assert.ok(second.notWhite > 200);
   assert.deepStrictEqual(second.box.x, moved.box.x);
 
+  // While the program waits in a box, the page redraws the chart for a new size by itself;
+  // the program goes on after the box as before.
+  await keyFor(lab, 'b', () => true, 'the key for the box');
+  await lab.waitForBox('Eine Probe');
+  await lab.page.evaluate(() => {
+    document.getElementById('lab-chart').style.width = '350px';
+  });
+  const duringBox = await lab.until(async () => {
+    const p = await panel(lab);
+    return p.canvas.width === p.area.width && p.area.width < second.area.width ? p : null;
+  }, 'the chart redrawn during the box', 5000);
+  assert.ok(duringBox.notWhite > 200 && duringBox.hash !== second.hash);
+  await lab.keyOnBox('Enter');
+  await lab.until(async () => (await lab.probe()).boxes === 1, 'the box answered', 5000);
+
   // Closed, it is gone, and keys and clicks reach the program again.
   await lab.page.click('#lab-chart-close');
   assert.strictEqual(await panel(lab), null, 'the panel is closed');

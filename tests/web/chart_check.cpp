@@ -2,6 +2,7 @@
 // browser platform alone, driven by keys, so that the test needs no laboratory's menus.
 //   c   shows the first chart (with its option), n the second (without one)
 //   s   saves DOWNLOAD_TEXT as DOWNLOAD_NAME
+//   b   shows a box, during which the page redraws the chart by itself
 // Every other key and every click on the canvas are only counted; the probe tells the test
 // what the program saw and what it got back, and the local time when it was asked.
 #include "web_platform.h"
@@ -81,13 +82,14 @@ std::string quoted(const std::string& s) {
 
 int main() {
     static lab::WebPlatform platform;
-    static int keys = 0, clicks = 0, charts = 0;
+    static int keys = 0, clicks = 0, charts = 0, boxes = 0;
     static std::string lastKey, saved = "none", savedAs, reason, localTime;
     platform.setProbe([] {
         return "{\"keys\":" + std::to_string(keys) + ",\"lastKey\":" + quoted(lastKey) +
                ",\"clicks\":" + std::to_string(clicks) + ",\"charts\":" + std::to_string(charts) +
-               ",\"saved\":" + quoted(saved) + ",\"savedAs\":" + quoted(savedAs) +
-               ",\"reason\":" + quoted(reason) + ",\"localTime\":" + quoted(localTime) + "}";
+               ",\"boxes\":" + std::to_string(boxes) + ",\"saved\":" + quoted(saved) +
+               ",\"savedAs\":" + quoted(savedAs) + ",\"reason\":" + quoted(reason) +
+               ",\"localTime\":" + quoted(localTime) + "}";
     });
     platform.setWindowTitle("Diagrammprobe");
     platform.installMenu({"DATEI |", "&Ende", "", ""});
@@ -111,6 +113,8 @@ int main() {
                 saved = outcomeName(result.outcome);
                 savedAs = result.fileName;
                 reason = result.reason;
+            } else if (key == "b") {
+                boxes += platform.messageBox(lab::BoxStyle::NOTICE, "Eine Probe", 1, "OK");
             } else if (key == "t") {
                 lab::LocalTime t = platform.localTime();
                 char text[32];
