@@ -3,8 +3,9 @@
 //
 // The program (WebAssembly, suspended by Asyncify whenever it sleeps) calls these functions
 // through the bridge; the page calls into the program only to resume a sleep or a box, and
-// to have the chart panel redrawn (a call that never sleeps). Input is only recorded here: menu choices and keys wait in queues until the program
-// takes them, as on the desktop, where they reach the program only when it processes events.
+// to have the chart panel redrawn (a call that never sleeps). Input is only recorded here:
+// menu choices and keys wait in queues until the program takes them, as on the desktop,
+// where they reach the program only when it processes events.
 'use strict';
 
 var LabPage = (function () {
@@ -727,15 +728,16 @@ var LabPage = (function () {
   function placeChart(left, top) {
     var maxLeft = Math.max(0, window.innerWidth - CHART_GRIP_PX);
     var maxTop = Math.max(0, window.innerHeight - CHART_GRIP_PX);
-    el.chart.style.left = Math.min(Math.max(left, CHART_GRIP_PX - el.chart.offsetWidth), maxLeft) + 'px';
+    var minLeft = CHART_GRIP_PX - el.chart.offsetWidth;
+    el.chart.style.left = Math.min(Math.max(left, minLeft), maxLeft) + 'px';
     el.chart.style.top = Math.min(Math.max(top, 0), maxTop) + 'px';
   }
 
   function keepChartInView() {
     if (el.chart.hidden) return;
     var r = el.chart.getBoundingClientRect();
-    if (r.left > window.innerWidth - CHART_GRIP_PX || r.top > window.innerHeight - CHART_GRIP_PX ||
-        r.top < 0 || r.right < CHART_GRIP_PX)
+    if (r.left > window.innerWidth - CHART_GRIP_PX || r.right < CHART_GRIP_PX ||
+        r.top > window.innerHeight - CHART_GRIP_PX || r.top < 0)
       placeChart(r.left, r.top);
   }
 

@@ -65,7 +65,7 @@ async function keyFor(lab, name, done, what) {
   }, what, 10000);
 }
 
-test('chart window: shown over the page, redrawn for its option and size, replaced, closed', async () => {
+test('chart window: over the page, redrawn for its option and size, replaced, closed', async () => {
   const lab = await LabPage.open(browser, PAGE, WIDTH, HEIGHT);
   await lab.waitForUser('the check page');
   await keyFor(lab, 'c', (p) => p.charts === 1, 'the first chart');
@@ -98,7 +98,8 @@ test('chart window: shown over the page, redrawn for its option and size, replac
   }, 'the box unticked by its key', 5000);
   assert.strictEqual(unticked.hash, first.hash, 'without the predictions it is as before');
   await sleep(200);
-  assert.strictEqual((await lab.probe()).keys, keysBefore, 'the panel\'s key did not reach the program');
+  assert.strictEqual((await lab.probe()).keys, keysBefore,
+    'the panel\'s key did not reach the program');
 
   // A smaller panel gets the chart drawn anew at its size.
   await lab.page.evaluate(() => {
@@ -122,7 +123,8 @@ test('chart window: shown over the page, redrawn for its option and size, replac
   const moved = await panel(lab);
   assert.ok(Math.abs(moved.box.x - (smaller.box.x - 60)) <= 1 &&
     Math.abs(moved.box.y - (smaller.box.y + 50)) <= 1, 'moved: ' + JSON.stringify(moved.box));
-  assert.strictEqual((await lab.probe()).clicks, 0, 'a drag of the panel is no click of the program');
+  assert.strictEqual((await lab.probe()).clicks, 0,
+    'a drag of the panel is no click of the program');
 
   // Another chart replaces this one in the open panel, which keeps its place.
   await lab.page.mouse.click(5, HEIGHT);
