@@ -34,4 +34,15 @@ void lab_slider_enabled(const char* name, int enabled);
 int lab_has_sound(const char* name);
 void lab_register_sound(const char* name, const void* bytes, int size);
 void lab_play_sound(const char* name);
+
+// The chart panel: opened (or kept open) with its title and the caption of its check box
+// (none when empty); its canvas's size, 0 while the panel is closed; the check box; the
+// chart's pixels, as for the main canvas.
+void lab_chart_show(const char* title, const char* optionCaption);
+int lab_chart_width();
+int lab_chart_height();
+int lab_chart_ticked();
+void lab_chart_present(const void* pixels, int width, int height, int stride);
+// Hands the bytes to the browser as a download of that name; 0 when the browser refuses.
+int lab_download(const char* name, const void* bytes, int size);
 }

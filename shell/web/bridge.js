@@ -56,4 +56,20 @@ mergeInto(LibraryManager.library, {
     LabPage.registerSound(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
   },
   lab_play_sound: function (name) { LabPage.playSound(UTF8ToString(name)); },
+
+  // The panel redraws through the program's lab_chart_redraw, which never sleeps: a call
+  // that Asyncify allows while the program is suspended (web_platform.cpp).
+  lab_chart_show: function (title, caption) {
+    LabPage.showChart(UTF8ToString(title), UTF8ToString(caption),
+      function () { Module['_lab_chart_redraw'](); });
+  },
+  lab_chart_width: function () { return LabPage.chartSize().width; },
+  lab_chart_height: function () { return LabPage.chartSize().height; },
+  lab_chart_ticked: function () { return LabPage.chartTicked() ? 1 : 0; },
+  lab_chart_present: function (ptr, width, height, stride) {
+    LabPage.presentChart(ptr, width, height, stride);
+  },
+  lab_download: function (name, bytes, size) {
+    return LabPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+  },
 });

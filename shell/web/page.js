@@ -2,9 +2,10 @@
 // the timed sleeps that the program's waits and polls yield to.
 //
 // The program (WebAssembly, suspended by Asyncify whenever it sleeps) calls these functions
-// through the bridge; the page never calls into the program except to resume a sleep or a
-// box. Input is only recorded here: menu choices and keys wait in queues until the program
-// takes them, as on the desktop, where they reach the program only when it processes events.
+// through the bridge; the page calls into the program only to resume a sleep or a box, and
+// to have the chart panel redrawn (a call that never sleeps). Input is only recorded here:
+// menu choices and keys wait in queues until the program takes them, as on the desktop,
+// where they reach the program only when it processes events.
 'use strict';
 
 var LabPage = (function () {
@@ -136,16 +137,21 @@ var LabPage = (function () {
     w = Math.min(w, raster.width - x, el.canvas.width - x);
     h = Math.min(h, raster.height - y, el.canvas.height - y);
     if (w <= 0 || h <= 0) return;
-    var image = el.context.createImageData(w, h);
+    el.context.putImageData(imageOf(el.context, raster.ptr, raster.stride, x, y, w, h), x, y);
+  }
+
+  // The rectangle (x, y, w, h) of a raster in the program's memory as image data.
+  function imageOf(context, ptr, stride, x, y, w, h) {
+    var image = context.createImageData(w, h);
     var out = new Uint32Array(image.data.buffer);
     var heap = new Uint32Array(heapBytes().buffer);
-    var words = raster.stride >> 2;
+    var words = stride >> 2;
     for (var row = 0; row < h; row++) {
-      var from = (raster.ptr >> 2) + (y + row) * words + x;
+      var from = (ptr >> 2) + (y + row) * words + x;
       var to = row * w;
       for (var i = 0; i < w; i++) out[to + i] = heap[from + i] | 0xff000000;
     }
-    el.context.putImageData(image, x, y);
+    return image;
   }
 
   function repaintAll() {
@@ -388,6 +394,12 @@ var LabPage = (function () {
   function onKeyDown(e) {
     startAudio();
     if (ended || boxOpen) return;
+    if (el.chart.contains(e.target)) {
+      // Keys in the chart window are its own, as in a window of its own.
+      altAlone = false;
+      if (e.key === 'Escape') { e.preventDefault(); closeChart(); }
+      return;
+    }
     if (e.key === 'Alt') { altAlone = !e.repeat; return; }
     altAlone = false;
     if (e.key === 'F10') {
@@ -450,6 +462,8 @@ var LabPage = (function () {
   function onResize() {
     if (openMenu >= 0) closeMenus(false);
     fitCanvas();
+    keepChartInView();
+    if (!window.ResizeObserver) redrawChart();
   }
 
   // --- message boxes ----------------------------------------------------------------------
@@ -657,6 +671,136 @@ var LabPage = (function () {
     s.source = source;
   }
 
+  // --- chart window -----------------------------------------------------------------------
+
+  var chartRedraw = null; // the program's lab_chart_redraw
+  var drag = null; // {pointer, dx, dy} while the title bar is dragged
+  // So much of the title bar stays in the page when it is dragged or the page shrinks.
+  var CHART_GRIP_PX = 48;
+
+  // Opens the panel, or keeps it open for a new chart; the check box starts unticked in a
+  // panel that opens and keeps its state in one that stays open.
+  function showChart(text, caption, redraw) {
+    chartRedraw = redraw;
+    el.chartTitle.textContent = text;
+    var plain = caption.replace(/&(.)/g, '$1');
+    el.chartCaption.textContent = plain;
+    el.chartOptionRow.hidden = !plain;
+    if (el.chart.hidden) {
+      el.chartOption.checked = false;
+      el.chart.hidden = false;
+      keepChartInView();
+    }
+  }
+
+  function closeChart() {
+    if (el.chart.hidden) return;
+    if (el.chart.contains(document.activeElement)) document.activeElement.blur();
+    el.chart.hidden = true;
+    drag = null;
+  }
+
+  // The canvas fills the panel's chart area, in the screen's own pixels: the chart's fonts and
+  // lines grow with its size, so it is drawn sharp at any zoom. Nothing while it is closed.
+  function chartSize() {
+    if (el.chart.hidden) return { width: 0, height: 0 };
+    var ratio = window.devicePixelRatio || 1;
+    return { width: Math.round(el.chartArea.clientWidth * ratio),
+             height: Math.round(el.chartArea.clientHeight * ratio) };
+  }
+
+  function chartTicked() { return !el.chartOptionRow.hidden && el.chartOption.checked; }
+
+  function redrawChart() {
+    if (chartRedraw && !el.chart.hidden) chartRedraw();
+  }
+
+  function presentChart(ptr, w, h, stride) {
+    var canvas = el.chartCanvas;
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    var context = canvas.getContext('2d', { alpha: false });
+    context.putImageData(imageOf(context, ptr, stride, 0, 0, w, h), 0, 0);
+  }
+
+  function placeChart(left, top) {
+    var maxLeft = Math.max(0, window.innerWidth - CHART_GRIP_PX);
+    var maxTop = Math.max(0, window.innerHeight - CHART_GRIP_PX);
+    var minLeft = CHART_GRIP_PX - el.chart.offsetWidth;
+    el.chart.style.left = Math.min(Math.max(left, minLeft), maxLeft) + 'px';
+    el.chart.style.top = Math.min(Math.max(top, 0), maxTop) + 'px';
+  }
+
+  function keepChartInView() {
+    if (el.chart.hidden) return;
+    var r = el.chart.getBoundingClientRect();
+    if (r.left > window.innerWidth - CHART_GRIP_PX || r.right < CHART_GRIP_PX ||
+        r.top > window.innerHeight - CHART_GRIP_PX || r.top < 0)
+      placeChart(r.left, r.top);
+  }
+
+  function onChartPointerDown(e) {
+    if (e.button !== 0 || e.target === el.chartClose) return;
+    var r = el.chart.getBoundingClientRect();
+    drag = { pointer: e.pointerId, dx: e.clientX - r.left, dy: e.clientY - r.top };
+    el.chartHead.setPointerCapture(e.pointerId);
+  }
+
+  function onChartPointerMove(e) {
+    if (drag && e.pointerId === drag.pointer) placeChart(e.clientX - drag.dx, e.clientY - drag.dy);
+  }
+
+  function onChartPointerUp(e) {
+    if (drag && e.pointerId === drag.pointer) drag = null;
+  }
+
+  function initChart() {
+    el.chart = document.getElementById('lab-chart');
+    el.chartHead = el.chart.querySelector('.lab-chart-head');
+    el.chartTitle = document.getElementById('lab-chart-title');
+    el.chartClose = document.getElementById('lab-chart-close');
+    el.chartArea = el.chart.querySelector('.lab-chart-area');
+    el.chartCanvas = document.getElementById('lab-chart-canvas');
+    el.chartOptionRow = el.chart.querySelector('.lab-chart-option');
+    el.chartOption = document.getElementById('lab-chart-option');
+    el.chartCaption = document.getElementById('lab-chart-caption');
+    el.chartClose.addEventListener('click', closeChart);
+    el.chartOption.addEventListener('change', redrawChart);
+    el.chartHead.addEventListener('pointerdown', onChartPointerDown);
+    el.chartHead.addEventListener('pointermove', onChartPointerMove);
+    el.chartHead.addEventListener('pointerup', onChartPointerUp);
+    el.chartHead.addEventListener('pointercancel', onChartPointerUp);
+    // The panel's own corner, the page's size and the check box's row change the area.
+    if (window.ResizeObserver) new ResizeObserver(redrawChart).observe(el.chartArea);
+  }
+
+  // --- saving -----------------------------------------------------------------------------
+
+  // Long enough for every browser to have taken the file from its address.
+  var DOWNLOAD_KEEP_MS = 60000;
+
+  // The text as a download: the browser saves it as its user has set it up to, with no
+  // dialog that the program would wait for. False when the browser refuses.
+  function download(name, bytes) {
+    try {
+      var url = URL.createObjectURL(new Blob([bytes], { type: 'text/csv;charset=utf-8' }));
+      var link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      link.hidden = true;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, DOWNLOAD_KEEP_MS);
+      return true;
+    } catch (err) {
+      console.warn('cannot download ' + name + ': ' + err);
+      return false;
+    }
+  }
+
   // --- window -----------------------------------------------------------------------------
 
   function setTitle(text) {
@@ -670,6 +814,7 @@ var LabPage = (function () {
     ended = true;
     leaveBar();
     if (el.dialog.open) el.dialog.close();
+    closeChart();
     el.app.hidden = true;
     el.ended.hidden = false;
     el.endedTitle.textContent = title.trim();
@@ -686,6 +831,7 @@ var LabPage = (function () {
     el.ended = document.getElementById('lab-ended');
     el.endedTitle = document.getElementById('lab-ended-title');
     el.context = el.canvas.getContext('2d', { alpha: false });
+    initChart();
     document.getElementById('lab-restart').addEventListener('click', function () {
       location.reload();
     });
@@ -730,6 +876,11 @@ var LabPage = (function () {
     registerSound: registerSound,
     hasSound: function (name) { return !!sounds[name]; },
     playSound: playSound,
+    showChart: showChart,
+    chartSize: chartSize,
+    chartTicked: chartTicked,
+    presentChart: presentChart,
+    download: download,
     sleep: sleep,
     // What the program is doing now, for the page's tests: waiting for the user (a key, a
     // click or a menu choice), showing a box, or ended; whether sound may play, and which

@@ -1,6 +1,7 @@
 #include "web_platform.h"
 
 #include "bridge.h"
+#include "chart.h"
 #include "files.h"
 #include "wav.h"
 
@@ -46,20 +47,23 @@ std::string jsonString(const std::string& s) {
 // The probe of the running program, read by the page's tests through lab_probe(): the one
 // entry point that the page calls needs a way to the one platform of the page.
 std::function<std::string()>* activeProbe = nullptr;
+// The platform whose chart the page's panel shows, for lab_chart_redraw().
+WebPlatform* chartOwner = nullptr;
 
 } // namespace
 
 // The page is set up (lab_init) before the raster takes the client size from it.
 WebPlatform::WebPlatform(std::string assetFolder)
     : assetFolder_(std::move(assetFolder)), start_(lab_now()), lastYield_(start_),
-      raster_((lab_init(), lab_client_width()), lab_client_height(), DEFAULT_BACKGROUND,
-              std::make_shared<FontLibrary>(assetFolder_)) {
+      fonts_(std::make_shared<FontLibrary>(assetFolder_)),
+      raster_((lab_init(), lab_client_width()), lab_client_height(), DEFAULT_BACKGROUND, fonts_) {
     random_.mixIn(static_cast<std::uint64_t>(emscripten_get_now() * 1000));
     shareRaster();
 }
 
 WebPlatform::~WebPlatform() {
     if (activeProbe == &probe_) activeProbe = nullptr;
+    if (chartOwner == this) chartOwner = nullptr;
 }
 
 void WebPlatform::setProbe(std::function<std::string()> probe) {
@@ -353,12 +357,44 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lab_probe() {
 
 namespace lab {
 
-// In progress: the chart overlay and the download come with the chart drawing.
-void WebPlatform::showChart(const Chart&) {}
+// --- evaluation ---------------------------------------------------------------------------
 
-SaveResult WebPlatform::saveTextFile(const std::string&, const std::string&) { return {}; }
+void WebPlatform::showChart(const Chart& chart) {
+    chart_ = chart;
+    chartOwner = this;
+    lab_chart_show(chart.windowTitle.c_str(), chart.optionCaption.c_str());
+    redrawChart();
+}
+
+void WebPlatform::redrawChart() {
+    if (!chart_) return;
+    const int width = lab_chart_width();
+    const int height = lab_chart_height();
+    if (width <= 0 || height <= 0) return; // the panel is closed
+    if (!chartRaster_)
+        chartRaster_.emplace(width, height, CHART_BACKGROUND, fonts_);
+    else if (chartRaster_->width() != width || chartRaster_->height() != height)
+        chartRaster_->resize(width, height);
+    drawChart(*chartRaster_, *chart_, lab_chart_ticked() != 0);
+    lab_chart_present(chartRaster_->pixels(), width, height, width * 4);
+}
+
+SaveResult WebPlatform::saveTextFile(const std::string& suggestedName, const std::string& utf8) {
+    SaveResult result;
+    result.fileName = suggestedName;
+    if (lab_download(suggestedName.c_str(), utf8.data(), static_cast<int>(utf8.size()))) {
+        result.outcome = SaveResult::Outcome::SAVED;
+    } else {
+        result.outcome = SaveResult::Outcome::FAILED;
+        result.reason =
+            "Der Browser hat das Herunterladen der Datei „" + suggestedName + "“ abgelehnt.";
+    }
+    return result;
+}
 
 LocalTime WebPlatform::localTime() const {
+    // Emscripten's C library takes the browser's time zone (and its summer time) from the
+    // page's Date, so this is the local time that the user's clock shows.
     const std::time_t t = std::time(nullptr);
     std::tm now{};
     ::localtime_r(&t, &now);
@@ -366,3 +402,16 @@ LocalTime WebPlatform::localTime() const {
 }
 
 } // namespace lab
+
+// Called by the page, not by the program: when the chart panel's size or option changes.
+//
+// The page calls it straight from its event handlers, while the program is suspended in a
+// sleep, a wait for the user or a message box. Asyncify allows a call into the program then,
+// as long as the call does not suspend itself (it would overwrite the suspended program's
+// saved state): drawing a chart and handing its pixels over call nothing that sleeps. Being
+// called at once, the panel follows its size and its check box even while the program sits
+// in a long pause or shows a box; polling a flag in processEvents() would leave it stale
+// until the program next polls.
+extern "C" EMSCRIPTEN_KEEPALIVE void lab_chart_redraw() {
+    if (lab::chartOwner) lab::chartOwner->redrawChart();
+}

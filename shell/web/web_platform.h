@@ -6,6 +6,9 @@
 // without waiting). Yielding suspends the program (Asyncify) and lets the page handle its
 // events: menu choices and keys are only queued there and reach the program, as on the
 // desktop, when it processes events.
+//
+// The chart window is a panel over the page with a canvas of its own; the page redraws it
+// through lab_chart_redraw() whenever the panel changes (see web_platform.cpp).
 #pragma once
 
 #include "canvas.h"
@@ -15,6 +18,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,12 +110,20 @@ public:
     // --- sound ----------------------------------------------------------------------------
     void playSound(const std::string& fileName, bool waitUntilPlayed) override;
 
-    // --- time and chance ------------------------------------------------------------------
-    // --- evaluation -------------------------------------------------------------------------
+    // --- evaluation -----------------------------------------------------------------------
+    // The panel shows the chart at once and stays open beside the program until its user
+    // closes it; another chart replaces the one in the open panel.
     void showChart(const Chart& chart) override;
+    // A download of the page, named suggestedName: the browser saves it where its user has
+    // chosen, with no dialog that the program could wait for.
     SaveResult saveTextFile(const std::string& suggestedName, const std::string& utf8) override;
     LocalTime localTime() const override;
 
+    // Draws the chart shown last at the panel's present size and option, and puts it on the
+    // panel's canvas. The page calls it (lab_chart_redraw) whenever these change.
+    void redrawChart();
+
+    // --- time and chance ------------------------------------------------------------------
     void wait(int ms) override;
     std::int64_t nowMs() const override;
     void seedFromClock() override;
@@ -135,6 +148,7 @@ private:
     std::string assetFolder_;
     double start_ = 0;
     double lastYield_ = 0;
+    std::shared_ptr<FontLibrary> fonts_; // of the main raster and the chart's
     Canvas raster_;
     std::vector<Rect> unpainted_;
     std::function<void(int)> menuHandler_;
@@ -142,6 +156,8 @@ private:
     std::map<std::string, int> soundMs_; // -1: the file cannot be played
     std::function<std::string()> probe_;
     RandomSource random_;
+    std::optional<Chart> chart_;
+    std::optional<Canvas> chartRaster_;
 };
 
 } // namespace lab

@@ -22,9 +22,10 @@ async function launch() {
   return puppeteer.launch({ executablePath: CHROMIUM, args, protocolTimeout: 120000 });
 }
 
-// One program's page, opened from file:// with a client area of width × height pixels.
+// One program's page, opened from file:// with a client area of width × height pixels: a
+// page of the site by its name, or any page by its full path. `before` prepares the tab.
 class LabPage {
-  static async open(browser, file, width = 1024, height = 719) {
+  static async open(browser, file, width = 1024, height = 719, before = null) {
     const page = await browser.newPage();
     const self = new LabPage(page);
     page.on('pageerror', (e) => self.errors.push(e.message));
@@ -32,7 +33,8 @@ class LabPage {
     // The menu bar's height is only known once the page is laid out, and the program draws
     // for the client size it finds at its start: the page is opened anew at the right size.
     await page.setViewport({ width, height: height + 28 });
-    const url = 'file://' + path.join(SITE, file);
+    if (before) await before(page);
+    const url = 'file://' + (path.isAbsolute(file) ? file : path.join(SITE, file));
     for (let attempt = 0; ; attempt++) {
       await page.goto(url);
       await self.until(() => page.evaluate(() => typeof LabPage !== 'undefined' &&

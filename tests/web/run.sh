@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: the shared unit tests compiled with emscripten under node (when the
 # browser build has them), then both pages from file:// in Debian's headless chromium,
-# compared with the desktop's frames.
+# compared with the desktop's frames, and the chart window and the download on a page of
+# their own.
 #   LAB_WEB_BUILD_DIR   the browser build (default build-web; tools/web.sh makes it)
 #   LAB_BUILD_DIR       the desktop test build with web_reference_frames (default build-test)
 #   LAB_WEB_SHOTS       a folder for screenshots of every step (optional)
@@ -12,6 +13,9 @@ build=${LAB_BUILD_DIR:-$top/build-test}
 
 bash "$top/tools/packages.sh" webtest
 [ -f "$web_build/site/lumetra.html" ] || LAB_WEB_BUILD_DIR="$web_build" bash "$top/tools/web.sh"
+# The test's own page of the chart window and the download.
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} \
+    cmake --build "$web_build" -j"$(nproc)" --target web_chart_check >/dev/null
 
 if [ -f "$web_build/CTestTestfile.cmake" ] && grep -q add_test -r "$web_build/tests" 2>/dev/null; then
     echo "unit tests compiled with emscripten, under node:"
@@ -31,4 +35,5 @@ export QT_QPA_PLATFORM=offscreen
 
 cd "$top/tests/web"
 npm ci --no-audit --no-fund --loglevel=error
-LAB_WEB_SITE="$web_build/site" LAB_WEB_FRAMES="$frames" node --test --test-concurrency=1 labs.test.js
+LAB_WEB_SITE="$web_build/site" LAB_WEB_FRAMES="$frames" LAB_WEB_CHECKS="$web_build/tests/web" \
+    node --test --test-concurrency=1 labs.test.js chart.test.js
