@@ -27,14 +27,14 @@ std::string padded(const std::string& text, std::size_t width, bool right = fals
     return right ? blanks + text : text + blanks;
 }
 
-std::string angleCell(const SetUp& s, int k) {
+std::string angleCell(const BeamSetUp& s, int k) {
     return s.in[static_cast<std::size_t>(k)]
                ? std::to_string(s.angles[static_cast<std::size_t>(k)]) + "°"
                : "aus";
 }
 
 // The polarizers in the beam, in the order the photon meets them.
-std::vector<int> inBeam(const SetUp& s) {
+std::vector<int> inBeam(const BeamSetUp& s) {
     std::vector<int> stages;
     for (int k = PO; k <= T; ++k)
         if (s.in[static_cast<std::size_t>(k)]) stages.push_back(k);
@@ -70,7 +70,7 @@ std::optional<Interval> wilsonInterval(std::int64_t Z, std::int64_t N, double z)
     return interval;
 }
 
-Bench benchOf(const SetUp& setUp) {
+Bench benchOf(const BeamSetUp& setUp) {
     Bench bench;
     for (int k = PO; k <= T; ++k) {
         Polarizer& p = bench[static_cast<std::size_t>(k)];
@@ -83,16 +83,16 @@ Bench benchOf(const SetUp& setUp) {
     return bench;
 }
 
-double predictedFraction(const SetUp& setUp) {
+double predictedFraction(const BeamSetUp& setUp) {
     const Bench bench = benchOf(setUp);
     double fraction = 1.0;
     for (int k = PO; k <= T; ++k) fraction *= passProbability(k, bench);
     return fraction;
 }
 
-int polarizersInBeam(const SetUp& setUp) { return static_cast<int>(inBeam(setUp).size()); }
+int polarizersInBeam(const BeamSetUp& setUp) { return static_cast<int>(inBeam(setUp).size()); }
 
-std::optional<double> beamAngle(const SetUp& setUp) {
+std::optional<double> beamAngle(const BeamSetUp& setUp) {
     const std::vector<int> stages = inBeam(setUp);
     if (stages.size() < 2) return std::nullopt;
     const int last = stages[stages.size() - 1];
@@ -217,13 +217,13 @@ Chart measurementChart(const std::vector<Measurement>& rows) {
         std::sort(xs.begin(), xs.end());
         if (std::unique(xs.begin(), xs.end()) - xs.begin() < 2) continue;
         const int running = std::get<2>(key);
-        const SetUp base = members.front()->setUp;
+        const BeamSetUp base = members.front()->setUp;
         const std::vector<int> stages = inBeam(base);
         const int last = stages[stages.size() - 1];
         const int before = stages[stages.size() - 2];
         std::vector<PointF> curve;
         for (int x = 0; x <= 180; x += CURVE_STEP_DEG) {
-            SetUp s = base;
+            BeamSetUp s = base;
             if (running == last)
                 s.angles[static_cast<std::size_t>(last)] =
                     s.angles[static_cast<std::size_t>(before)] + x;

@@ -29,13 +29,13 @@ inline constexpr double WILSON_Z = 1.959964;
 std::optional<Interval> wilsonInterval(std::int64_t Z, std::int64_t N, double z = WILSON_Z);
 
 // The bench of a set-up, its angles converted as the laboratory converts them.
-Bench benchOf(const SetUp& setUp);
+Bench benchOf(const BeamSetUp& setUp);
 // The share of emitted photons that the laboratory's passage rule lets reach the counter.
-double predictedFraction(const SetUp& setUp);
-int polarizersInBeam(const SetUp& setUp);
+double predictedFraction(const BeamSetUp& setUp);
+int polarizersInBeam(const BeamSetUp& setUp);
 // The angle of the last polarizer in the beam against the one before it, 0° to under 180°
 // (cos² repeats after half a turn); none with fewer than two in the beam.
-std::optional<double> beamAngle(const SetUp& setUp);
+std::optional<double> beamAngle(const BeamSetUp& setUp);
 
 // A number with a decimal comma and exactly `decimals` decimals ("0,375", "-1,50").
 std::string decimalComma(double value, int decimals);

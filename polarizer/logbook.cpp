@@ -23,8 +23,8 @@ std::string boxLine(std::string text) {
 
 } // namespace
 
-SetUp Lumetra::currentSetUp() const {
-    SetUp s;
+BeamSetUp Lumetra::currentSetUp() const {
+    BeamSetUp s;
     for (int k = PO; k <= T; ++k) {
         const auto i = static_cast<std::size_t>(k);
         s.in[i] = pol[i].isOn;
@@ -47,7 +47,7 @@ void Lumetra::noteMeasuredSetUp() {
 
 void Lumetra::logMeasurement() {
     if (N <= 0) return;
-    const SetUp setUp = measuredSetUpCount == counterResets ? measuredSetUp : currentSetUp();
+    const BeamSetUp setUp = measuredSetUpCount == counterResets ? measuredSetUp : currentSetUp();
     if (measurementLog.size() >= MAX_LOGGED) measurementLog.erase(measurementLog.begin());
     measurementLog.push_back({setUp, N, Z, platform.localTime(), false});
 }
@@ -55,7 +55,8 @@ void Lumetra::logMeasurement() {
 std::vector<Measurement> Lumetra::evaluationRows() const {
     std::vector<Measurement> rows = measurementLog;
     if (N > 0) {
-        const SetUp setUp = measuredSetUpCount == counterResets ? measuredSetUp : currentSetUp();
+        const BeamSetUp setUp =
+            measuredSetUpCount == counterResets ? measuredSetUp : currentSetUp();
         rows.push_back({setUp, N, Z, platform.localTime(), true});
     }
     return rows;

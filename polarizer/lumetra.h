@@ -331,9 +331,9 @@ public:
     std::vector<Measurement> measurementLog;
     // The set-up of the running count, taken at its first photon (counterResets tells which
     // count it belongs to).
-    SetUp measuredSetUp;
+    BeamSetUp measuredSetUp;
     long measuredSetUpCount = -1;
-    SetUp currentSetUp() const;
+    BeamSetUp currentSetUp() const;
     void noteMeasuredSetUp();
     // Called by resetCounters() before it clears N and Z.
     void logMeasurement();

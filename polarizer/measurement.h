@@ -11,16 +11,16 @@ namespace lab {
 
 // Which polarizers stood in the beam and the whole-degree angles of those that did (the
 // angle of one out of the beam means nothing and is kept 0).
-struct SetUp {
+struct BeamSetUp {
     std::array<bool, 4> in{};    // index 0 unused
     std::array<int, 4> angles{}; // degrees, 0 to 360
-    bool operator==(const SetUp&) const = default;
+    bool operator==(const BeamSetUp&) const = default;
 };
 
 // One measurement: a count of N emitted and Z counted photons under one set-up, and the
 // local time at which it ended (for the running one: now).
 struct Measurement {
-    SetUp setUp;
+    BeamSetUp setUp;
     std::int32_t N = 0;
     std::int32_t Z = 0;
     LocalTime time;
