@@ -163,7 +163,7 @@ std::vector<std::string> logPageLines(const std::vector<Measurement>& rows, std:
     if (first > 0) {
         lines.push_back("");
         lines.push_back(plural(first, "ältere Messung ist", "ältere Messungen sind") +
-                        " hier nicht aufgeführt (Diagramm und CSV-Datei zeigen alle).");
+                        " nicht aufgeführt (Diagramm und CSV-Datei zeigen alle).");
     }
     return lines;
 }

@@ -4,6 +4,7 @@
 #include "csv_reader.h"
 #include "evaluation.h"
 #include "lumetra_fixture.h"
+#include "page_style.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LogPage, SaysWhenTheLogIsEmpty) {
     const auto lines = logPageLines({});
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    EXPECT_TRUE(pageFits(views));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Messprotokoll");
     EXPECT_EQ(lines[2], "Das Messprotokoll ist noch leer.");
@@ -214,8 +217,8 @@ TEST(LogPage, ShowsTheNewestRowsThatFitAndCountsTheOthers) {
     const auto lines = logPageLines(rows, 14);
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     EXPECT_TRUE(pageFits(views));
-    EXPECT_EQ(lines.back(), "6 ältere Messungen sind hier nicht aufgeführt (Diagramm und "
-                            "CSV-Datei zeigen alle).");
+    EXPECT_EQ(lines.back(),
+              "6 ältere Messungen sind nicht aufgeführt (Diagramm und CSV-Datei zeigen alle).");
     // Rows 7 to 20 are shown, 20 the last of them.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("09:15:07") != l.npos; }),
@@ -228,12 +231,28 @@ TEST(LogPage, ShowsTheNewestRowsThatFitAndCountsTheOthers) {
 }
 
 TEST(LogPage, LinesFitWithTheLargestCounts) {
-    const std::vector<Measurement> rows = {
-        measured(setUpOf(360, 360, 360), 2147483647, 2147483647, true)};
+    std::vector<Measurement> rows(100000, measured(setUpOf(OUT, OUT, OUT), 1, 1));
+    rows.push_back(measured(setUpOf(360, 360, 360), 2147483647, 2147483647, true));
     const auto lines = logPageLines(rows);
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     EXPECT_TRUE(pageFits(views));
 }
+
+// German typography on both forms of the page.
+class LogPageForms : public ::testing::TestWithParam<lab::testing::PageForm> {};
+
+TEST_P(LogPageForms, AreNotUsed) {
+    std::vector<Measurement> rows;
+    for (int i = 0; i < 30; ++i) rows.push_back(measured(setUpOf(0, i, OUT), i, 30, i == 29));
+    for (const auto& lines : {logPageLines({}), logPageLines(rows)})
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].find(GetParam().found), std::string::npos)
+                << lines[i] << " (write " << GetParam().instead << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LogPageForms,
+                         ::testing::ValuesIn(lab::testing::PAGE_FORMS_TO_AVOID),
+                         rowName<lab::testing::PageForm>);
 
 // --- the chart ------------------------------------------------------------------------------
 
