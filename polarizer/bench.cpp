@@ -85,6 +85,7 @@ void Lumetra::photonStep() {
             return;
         }
         ++N;
+        noteMeasuredSetUp();
         flashSource();
         emittedNow = 1;
         showN();
@@ -165,6 +166,7 @@ void Lumetra::photonStep() {
 }
 
 void Lumetra::resetCounters() {
+    logMeasurement();
     N = 0;
     Z = 0;
     ++counterResets;

@@ -29,6 +29,8 @@ const LabDescription& Lumetra::description() {
             "&Photonenbild ein/aus", "&Ton ein/aus", "*", "",
             "HILFE |", "&Theorie", "&Bedienung", "-------------", "&Un-be-stimmtheit",
             "&Komplementarität", "&Reproduzierbar", "*", "",
+            "AUSWERTUNG |", "&Messprotokoll", "&Diagramm", "&Speichern (CSV) …",
+            "&Protokoll leeren", "*", "",
             "ende"},
         // clang-format on
         .title = {.subjectSize = FontSizeRule::gridHeight(30),

@@ -87,6 +87,18 @@ void Lumetra::menuItem(int item) {
     case REPRODUCIBLE:
         showTheoryReproducibility();
         break;
+    case LOG_PAGE:
+        showMeasurementLog();
+        break;
+    case CHART:
+        showMeasurementChart();
+        break;
+    case SAVE_CSV:
+        saveMeasurementCsv();
+        break;
+    case CLEAR_LOG:
+        clearMeasurementLog();
+        break;
     default:
         if (item >= EXP1 && item <= EXP7) enterExperiment(item - EXP1 + 1);
         break;

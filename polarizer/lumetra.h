@@ -4,18 +4,21 @@
 // One `Lumetra` object holds the whole laboratory: the bench and its photon-passage rule
 // (bench.cpp), the apparatus drawing (drawing.cpp), the photon animation (animation.cpp),
 // the control panel (panel.cpp), the laboratory loop and the function items (driver.cpp),
-// the guided experiments (experiments.cpp), the text pages (texts.cpp), what it hands the
+// the guided experiments (experiments.cpp), the text pages (texts.cpp), the measurement log
+// and its evaluation (logbook.cpp, with the pure parts in evaluation.cpp), what it hands the
 // shell (description.cpp: window, grid, menus, title screen) and its steps of the start-up
 // and its menu entries (lumetra.cpp). Polarizers are numbered 1 = PO, 2 = AN, 3 = T.
 #pragma once
 
 #include "laboratory.h"
+#include "measurement.h"
 #include "menu.h"
 #include "shell.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lab {
 
@@ -45,6 +48,10 @@ enum Item : int {
     INDETERMINACY = 28,
     COMPLEMENTARITY = 29,
     REPRODUCIBLE = 30,
+    LOG_PAGE = 33,
+    CHART = 34,
+    SAVE_CSV = 35,
+    CLEAR_LOG = 36,
 };
 } // namespace lumetra_menu
 
@@ -318,6 +325,24 @@ public:
     int showTheoryIndeterminacy();
     int showTheoryComplementarity();
     int showTheoryReproducibility();
+
+    // --- measurement log and evaluation ---------------------------------------------------
+    // Every count that resetCounters() ends with N > 0, oldest first.
+    std::vector<Measurement> measurementLog;
+    // The set-up of the running count, taken at its first photon (counterResets tells which
+    // count it belongs to).
+    BeamSetUp measuredSetUp;
+    long measuredSetUpCount = -1;
+    BeamSetUp currentSetUp() const;
+    void noteMeasuredSetUp();
+    // Called by resetCounters() before it clears N and Z.
+    void logMeasurement();
+    // The logged rows and, when N > 0, the running measurement after them.
+    std::vector<Measurement> evaluationRows() const;
+    void showMeasurementLog();
+    void showMeasurementChart();
+    void saveMeasurementCsv();
+    void clearMeasurementLog();
 };
 
 } // namespace lab

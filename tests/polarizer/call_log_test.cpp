@@ -100,8 +100,8 @@ TEST_P(LumetraCallLog, IsAsRecorded) {
 }
 
 const CallLogCase CALL_LOG_CASES[] = {
-    {"StartUpAndQuit", startUpAndQuit, 160, 0xabf76dea0b03ca18},
-    {"Commands", commands, 4680, 0x586c2d72186e7529},
+    {"StartUpAndQuit", startUpAndQuit, 160, 0x3ad7dee75b68f49a},
+    {"Commands", commands, 4680, 0xc65e1572d7b85dcf},
     {"Experiment1", experiment(EXP1, true), 6008, 0xbe5615f3783c52e6},
     {"Experiment1WithoutPicture", experiment(EXP1, false), 10545, 0x85c9ef7aa8be9d28},
     {"Experiment2", experiment(EXP2, true), 3076, 0x38f1bade426f1cb1},

@@ -220,11 +220,32 @@ INSTANTIATE_TEST_SUITE_P(
                                                       "un-be-stimmt. Durch eine ")},
         EntryCase{"Reproducible", REPRODUCIBLE, "&Reproduzierbar",
                   pageStartsWith(BoxStyle::TEXT_PAGE, " Vernünftige Messungen müssen "
-                                                      "reproduzierbar sein. Sonst kann man")}),
+                                                      "reproduzierbar sein. Sonst kann man")},
+        // The evaluation's items, with nothing measured yet.
+        EntryCase{"MeasurementLog", LOG_PAGE, "&Messprotokoll",
+                  pageStartsWith(BoxStyle::TEXT_PAGE, " Messprotokoll")},
+        EntryCase{"Chart", CHART, "&Diagramm",
+                  [](const FakePlatform& f, const Lumetra&) {
+                      ASSERT_EQ(f.charts.size(), 1u);
+                      EXPECT_EQ(f.charts[0].windowTitle, "LUMETRA - Diagramm");
+                      EXPECT_TRUE(f.boxes.empty());
+                  }},
+        EntryCase{"SaveCsv", SAVE_CSV, "&Speichern (CSV) …",
+                  [](const FakePlatform& f, const Lumetra&) {
+                      EXPECT_TRUE(f.saves.empty()); // nothing to save: no dialog
+                      ASSERT_EQ(f.boxes.size(), 1u);
+                      EXPECT_EQ(f.boxes[0].style, BoxStyle::NOTICE);
+                  }},
+        EntryCase{"ClearLog", CLEAR_LOG, "&Protokoll leeren",
+                  [](const FakePlatform& f, const Lumetra&) {
+                      ASSERT_EQ(f.boxes.size(), 1u); // nothing to clear: a notice, no question
+                      EXPECT_EQ(f.boxes[0].style, BoxStyle::NOTICE);
+                  }}),
     rowName<EntryCase>);
 
-// The menus of the bar, each closed by one empty string, the bar by two.
-TEST_F(LumetraMenu, TheBarHasItsFourMenus) {
+// The menus of the bar, each closed by one empty string, the bar by two. AUSWERTUNG comes
+// after HILFE, so that every earlier entry keeps its number.
+TEST_F(LumetraMenu, TheBarHasItsFiveMenus) {
     lab.shell.buildMenu();
     const std::vector<std::string>& t = fake.installedMenu;
     EXPECT_EQ(t.at(0), "DESK |");
@@ -233,7 +254,8 @@ TEST_F(LumetraMenu, TheBarHasItsFourMenus) {
     EXPECT_EQ(t.at(24), "HILFE |");
     EXPECT_EQ(t.at(17), "-------------");
     EXPECT_EQ(t.at(27), "-------------");
-    for (std::size_t i : {5u, 14u, 23u, 31u, 32u}) EXPECT_EQ(t.at(i), "") << i;
+    EXPECT_EQ(t.at(32), "AUSWERTUNG |");
+    for (std::size_t i : {5u, 14u, 23u, 31u, 37u, 38u}) EXPECT_EQ(t.at(i), "") << i;
 }
 
 TEST_F(LumetraMenu, InfoWaitsForTheUserAndClearsTheWindow) {

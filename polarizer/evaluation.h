@@ -1,0 +1,63 @@
+// The evaluation of the measurements: one row per count of N and Z that ended, the
+// statistics of a row (Z/N and its 95 % Wilson score interval, the passage rule's value for
+// its set-up), and the three views of the log: a text page, a chart and a CSV table for a
+// German spreadsheet. Everything here is pure; the laboratory keeps the log and shows it.
+#pragma once
+
+#include "lumetra.h"
+#include "measurement.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lab {
+
+// A share with its lower and upper limit.
+struct Interval {
+    double low = 0;
+    double high = 0;
+};
+
+// The normal quantile of a two-sided 95 % interval.
+inline constexpr double WILSON_Z = 1.959964;
+
+// The Wilson score interval of Z successes in N trials; none for N = 0 or Z outside 0..N.
+std::optional<Interval> wilsonInterval(std::int64_t Z, std::int64_t N, double z = WILSON_Z);
+
+// The bench of a set-up, its angles converted as the laboratory converts them.
+Bench benchOf(const BeamSetUp& setUp);
+// The share of emitted photons that the laboratory's passage rule lets reach the counter.
+double predictedFraction(const BeamSetUp& setUp);
+int polarizersInBeam(const BeamSetUp& setUp);
+// The angle of the last polarizer in the beam against the one before it, 0° to under 180°
+// (cos² repeats after half a turn); none with fewer than two in the beam.
+std::optional<double> beamAngle(const BeamSetUp& setUp);
+
+// A number with a decimal comma and exactly `decimals` decimals ("0,375", "-1,50").
+std::string decimalComma(double value, int decimals);
+std::string clockText(const LocalTime& time); // "08:05:03"
+std::string dateText(const LocalTime& time);  // "2026-03-02"
+
+// The text page of the log: all rows, the running one last; when there are more than
+// `maxRows`, the newest `maxRows` and a line that counts the others.
+inline constexpr std::size_t LOG_PAGE_ROWS = 14;
+std::vector<std::string> logPageLines(const std::vector<Measurement>& rows,
+                                      std::size_t maxRows = LOG_PAGE_ROWS);
+
+// Z/N of every row with two or more polarizers in the beam against their beam angle.
+inline constexpr int CURVE_STEP_DEG = 2;
+Chart measurementChart(const std::vector<Measurement>& rows);
+
+// A CSV field, quoted when it holds a semicolon, a quote or a line break.
+std::string csvField(const std::string& text);
+// The whole table: UTF-8 with a byte-order mark, a header row, semicolons, decimal commas,
+// CRLF line ends.
+std::string measurementCsv(const std::vector<Measurement>& rows);
+inline constexpr const char* UTF8_BOM = "\xEF\xBB\xBF";
+std::string csvFileName(const LocalTime& time); // "messprotokoll-2026-03-02.csv"
+
+} // namespace lab

@@ -1,0 +1,116 @@
+// The measurement log of the laboratory and the AUSWERTUNG items that show, save and clear
+// it. The statistics and the texts are evaluation.cpp's.
+#include "alerts.h"
+#include "evaluation.h"
+#include "lumetra.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace lab {
+
+namespace {
+
+// A guard only: far more than a lesson produces; beyond it the oldest rows go.
+constexpr std::size_t MAX_LOGGED = 100000;
+
+// A "|" would break a box line in two.
+std::string boxLine(std::string text) {
+    for (char& c : text)
+        if (c == '|') c = '/';
+    return text;
+}
+
+} // namespace
+
+BeamSetUp Lumetra::currentSetUp() const {
+    BeamSetUp s;
+    for (int k = PO; k <= T; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        s.in[i] = pol[i].isOn;
+        s.angles[i] = pol[i].isOn ? static_cast<int>(std::lround(pol[i].angleDeg)) : 0;
+    }
+    return s;
+}
+
+// The set-up is taken at the first photon of a count, not when the count ends: a turned PO or
+// AN clears the counters only in the pass after the one that read the new angle, and the
+// switches are read before the counters are cleared, so at the end the bench already shows
+// the next set-up. In experiment 4 the hidden direction of PO is taken as it is: the log is
+// shown only when asked for, as the hold phase shows that direction only while the right
+// mouse button is held, and the user who looks has chosen to.
+void Lumetra::noteMeasuredSetUp() {
+    if (measuredSetUpCount == counterResets) return;
+    measuredSetUp = currentSetUp();
+    measuredSetUpCount = counterResets;
+}
+
+void Lumetra::logMeasurement() {
+    if (N <= 0) return;
+    const BeamSetUp setUp = measuredSetUpCount == counterResets ? measuredSetUp : currentSetUp();
+    if (measurementLog.size() >= MAX_LOGGED) measurementLog.erase(measurementLog.begin());
+    measurementLog.push_back({setUp, N, Z, platform.localTime(), false});
+}
+
+std::vector<Measurement> Lumetra::evaluationRows() const {
+    std::vector<Measurement> rows = measurementLog;
+    if (N > 0) {
+        const BeamSetUp setUp =
+            measuredSetUpCount == counterResets ? measuredSetUp : currentSetUp();
+        rows.push_back({setUp, N, Z, platform.localTime(), true});
+    }
+    return rows;
+}
+
+void Lumetra::showMeasurementLog() {
+    const std::vector<std::string> lines = logPageLines(evaluationRows());
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    showTextPage(shell, views);
+}
+
+void Lumetra::showMeasurementChart() { platform.showChart(measurementChart(evaluationRows())); }
+
+void Lumetra::saveMeasurementCsv() {
+    const std::vector<Measurement> rows = evaluationRows();
+    if (rows.empty()) {
+        shell.showAlert(BoxStyle::NOTICE,
+                        "|Das Messprotokoll ist leer: Es gibt noch nichts zu speichern.| ", 1,
+                        "OK");
+        return;
+    }
+    const SaveResult result =
+        platform.saveTextFile(csvFileName(platform.localTime()), measurementCsv(rows));
+    switch (result.outcome) {
+    case SaveResult::Outcome::SAVED:
+        shell.showAlert(BoxStyle::NOTICE,
+                        "|Das Messprotokoll wurde gespeichert:|" + boxLine(result.fileName) + "| ",
+                        1, "OK");
+        break;
+    case SaveResult::Outcome::FAILED:
+        shell.showAlert(BoxStyle::NOTICE,
+                        "|Die Datei wurde nicht gespeichert.|" + boxLine(result.reason) + "| ", 1,
+                        "OK");
+        break;
+    case SaveResult::Outcome::CANCELLED:
+        break;
+    }
+}
+
+void Lumetra::clearMeasurementLog() {
+    if (measurementLog.empty()) {
+        shell.showAlert(BoxStyle::NOTICE,
+                        "|Das Messprotokoll enthält keine abgeschlossene Messung.| ", 1, "OK");
+        return;
+    }
+    const std::size_t n = measurementLog.size();
+    const std::string what = n == 1 ? "die abgeschlossene Messung"
+                                    : "alle " + std::to_string(n) + " abgeschlossenen Messungen";
+    // "Nein" is the default: a box closed without a button keeps the log.
+    if (shell.showAlert(BoxStyle::CHOICE,
+                        "|Sollen " + what + " aus dem Messprotokoll gelöscht werden?|" +
+                            "Die laufende Messung zählt weiter.| ",
+                        2, "Ja|Nein") == 1)
+        measurementLog.clear();
+}
+
+} // namespace lab
