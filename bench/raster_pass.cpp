@@ -94,6 +94,7 @@ public:
     }
     int clientWidth() const override { return WIDTH; }
     int clientHeight() const override { return HEIGHT; }
+    double pixelRatio() const override { return 1; }
     bool closeRequested() const override { return false; }
     void installMenu(const std::vector<std::string>&) override {}
     void setMenuHandler(std::function<void(int)>) override {}

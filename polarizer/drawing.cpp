@@ -137,6 +137,7 @@ void Lumetra::setUpLaboratory(double) {
     platform.clearWindow();
     shell.initLayout();
     resetCounters();
+    poAngleRead = false; // the control set gives PO's angle slider its value anew
 
     // The bench origin is PO's centre; AN and T follow along the beam.
     benchX = gx(132);

@@ -45,9 +45,11 @@ void Lumetra::chooseVersion4() {
     if (showPolarizationBefore() == 2) {
         showPolarizationGroup();
         platform.setSliderValue(STAGES[PO].angleSlider, randomStartAngle());
+        poAngleRead = false;
         experimentMode = 4;
     } else {
         platform.setSliderValue(STAGES[PO].angleSlider, randomStartAngle());
+        poAngleRead = false;
         experimentMode = 8;
     }
 }

@@ -212,6 +212,9 @@ public:
     int photonPicture = 1;
     double soundSwitch = -1.0;
     int experimentMode = 0;
+    // Whether PO's angle has been read from its slider since the last set-up or version
+    // choice gave that slider a new value: only then does the hold phase write it.
+    bool poAngleRead = false;
     int experimentPrev = 0;
     double interruptFlag = 0;
 

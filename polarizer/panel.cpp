@@ -199,6 +199,7 @@ void Lumetra::updatePolarizer(int k, double x, double y, double on) {
         platform.setSliderEnabled(stage.angleSlider, true);
         p.angleDeg = platform.sliderValue(stage.angleSlider);
         p.angle = degreesToAngle(p.angleDeg);
+        if (k == PO) poAngleRead = true;
     } else if (k != PO) {
         // Out of the beam, a stage passes on the direction of the one before it; PO's was
         // drawn at random by its per-pass work.
@@ -245,7 +246,9 @@ void Lumetra::holdPhase() {
     int buttons;
     for (;;) {
         platform.setColour(BLACK);
-        if (experimentMode == 4) drawAngleText(PO, benchX);
+        // Before the first pass has read PO's new angle, its angle text would show the
+        // angle of the experiment before.
+        if (experimentMode == 4 && poAngleRead) drawAngleText(PO, benchX);
         buttons = platform.mouseButtons();
         if (buttons != MOUSE_RIGHT || shell.quitRequested()) break;
         platform.waitForInput(HOLD_POLL_MS);

@@ -111,6 +111,9 @@ public:
     virtual void clearWindow() = 0; // fills the client area with the background colour
     virtual int clientWidth() const = 0;
     virtual int clientHeight() const = 0;
+    // Pixels of the client area per pixel of a screen without scaling (2 on a screen scaled
+    // by 2): the client area counts device pixels, so that drawing stays sharp.
+    virtual double pixelRatio() const = 0;
     // A close request of the window (the window does not vanish on its own).
     virtual bool closeRequested() const = 0;
 

@@ -91,7 +91,19 @@ double Shell::fontSize(const FontSizeRule& rule) const {
     case FontSizeRule::Basis::FIXED:
         break;
     }
-    return rule.value;
+    return rule.value * platform_.pixelRatio();
+}
+
+double Shell::promptFontGrowth() const {
+    switch (description_.promptSize.basis) {
+    case FontSizeRule::Basis::GRID_HEIGHT:
+        return promptRowFactor;
+    case FontSizeRule::Basis::CLIENT_WIDTH:
+        return static_cast<double>(platform_.clientWidth()) / grid().width;
+    case FontSizeRule::Basis::FIXED:
+        break;
+    }
+    return platform_.pixelRatio();
 }
 
 void Shell::buildMenu() {

@@ -37,7 +37,11 @@ public:
     // An extent of the description in pixels, at the current client size.
     double pixelsX(const Extent& e) const;
     double pixelsY(const Extent& e) const;
+    // A fixed size counts pixels of a screen without scaling: on a screen that shows two
+    // device pixels per pixel, it is twice as many of the canvas's pixels.
     double fontSize(const FontSizeRule& rule) const;
+    // How much the prompt's font has grown from its size at the design grid.
+    double promptFontGrowth() const;
 
     // Reads the shell's DESK menu and the laboratory's menus into menuTexts and installs the
     // menu bar; clears and activates the window.

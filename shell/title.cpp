@@ -9,8 +9,9 @@
 
 namespace lab {
 
-int promptRow(double promptRowFactor, int row) {
-    return static_cast<int>(std::lround(promptRowFactor * row / 3));
+int promptRow(double promptRowFactor, int row, double fontGrowth) {
+    if (!(fontGrowth > 0)) fontGrowth = 1;
+    return static_cast<int>(std::lround(promptRowFactor * row / 3 / fontGrowth));
 }
 
 void Shell::drawCorners(const Corners& c, bool filled) {
@@ -80,7 +81,8 @@ void Shell::pausePrompt(int row) {
     platform_.setColour(WHITE);
     platform_.setTextBackground(PROMPT_BLUE);
     platform_.setFontSize(fontSize(description_.promptSize));
-    platform_.textAtCell(promptRow(promptRowFactor, row), PROMPT_COLUMN, PROMPT_TEXT);
+    platform_.textAtCell(promptRow(promptRowFactor, row, promptFontGrowth()), PROMPT_COLUMN,
+                         PROMPT_TEXT);
     waitForUser();
 }
 

@@ -206,6 +206,7 @@ void QtPlatform::clearWindow() {
 int QtPlatform::clientWidth() const { return canvasWidget_->deviceSize().width(); }
 
 int QtPlatform::clientHeight() const { return canvasWidget_->deviceSize().height(); }
+double QtPlatform::pixelRatio() const { return canvasWidget_->ratio(); }
 
 // --- menu bar -----------------------------------------------------------------------------
 

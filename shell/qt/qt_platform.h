@@ -59,6 +59,7 @@ public:
     void clearWindow() override;
     int clientWidth() const override;
     int clientHeight() const override;
+    double pixelRatio() const override;
     bool closeRequested() const override { return closeRequested_; }
 
     // --- menu bar -------------------------------------------------------------------------

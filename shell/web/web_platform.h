@@ -50,6 +50,8 @@ public:
     void clearWindow() override;
     int clientWidth() const override;
     int clientHeight() const override;
+    // The page's canvas counts CSS pixels.
+    double pixelRatio() const override { return 1; }
     // Nothing is stored, so closing the tab needs no request to the program.
     bool closeRequested() const override { return false; }
 

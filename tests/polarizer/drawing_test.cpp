@@ -123,7 +123,6 @@ TEST_P(Drawing, SetUpDrawsItsTexts) {
 }
 
 TEST_P(Drawing, SwitchedInPolarizerIsYellowAndSwitchedOutIsLightBlue) {
-    const Size s = GetParam();
     for (int k = PO; k <= T; ++k) {
         lab.drawPolarizer(k, YELLOW);
         EXPECT_EQ(insideRing(k), YELLOW) << k;
@@ -141,7 +140,6 @@ TEST_P(Drawing, SwitchedInPolarizerIsYellowAndSwitchedOutIsLightBlue) {
 }
 
 TEST_P(Drawing, SwitchingOutRemovesTheDirectionBarAndTheAngleText) {
-    const Size s = GetParam();
     struct Bar {
         int k;
         double x, y; // where the control panel centres the bar

@@ -187,6 +187,25 @@ TEST_F(LumetraExperiments, ExperimentFourHoldPhaseShowsTheHiddenAngle) {
     EXPECT_EQ(lab.experimentMode, 4);
 }
 
+// The loop's first hold phase comes before the first pass has read the new random angle:
+// PO's angle text must not show the angle PO had before (0° after the start).
+TEST_F(LumetraExperiments, ExperimentFourNeverWritesAnAngleOtherThanPos) {
+    fake.answerBoxes({2});
+    fake.scriptMenu(100, EXP4);
+    std::vector<std::string> atPo;
+    fake.onText = [&](double x, double y, const std::string& text) {
+        if (lab.experimentMode == 4 &&
+            x == lab.shell.gridX(62) + lab.benchX - lab.shell.gridX(113) &&
+            y == lab.shell.gridY(20) + lab.shell.gridY(48))
+            atPo.push_back(text);
+    };
+    fake.scriptMouse(5'000, 6'000, MOUSE_RIGHT);
+    runUntil(8'000);
+    ASSERT_FALSE(atPo.empty());
+    const std::string expected = std::to_string(fake.sliders.at("cmd1w").value) + "°   ";
+    for (const auto& text : atPo) EXPECT_EQ(text, expected);
+}
+
 TEST_F(LumetraExperiments, ExperimentFourKeyLeadsThroughTheHoldPhaseToo) {
     fake.answerBoxes({2});
     fake.scriptMenu(100, EXP4);

@@ -103,15 +103,20 @@ TEST_P(LumetraTitle, DrawsItsTextsAtTheGridPositionsAndWaits) {
     // The prompt: its size from the grid, its row from the height.
     EXPECT_EQ(promptFont, gy(16));
     fake.setFontSize(promptFont);
-    const int row = promptRow(lab.shell.promptRowFactor, TITLE_PROMPT_ROW);
-    EXPECT_EQ(row, H == 719 ? 8 : 6);
+    // Its cells grow with the window, so the row stays: the prompt keeps its place below the
+    // author's lines at every size.
+    const int row =
+        promptRow(lab.shell.promptRowFactor, TITLE_PROMPT_ROW, lab.shell.promptFontGrowth());
+    EXPECT_EQ(row, 8);
+    EXPECT_LT(row * fake.canvas().cellHeight(), gy(240)); // above the author's heading
     EXPECT_EQ(fake.pixel((PROMPT_COLUMN - 1) * fake.canvas().cellWidth(),
                          (row - 1) * fake.canvas().cellHeight()),
               PROMPT_BLUE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LumetraTitle,
-                         ::testing::Values(std::pair{1024, 719}, std::pair{800, 560}),
+                         ::testing::Values(std::pair{1024, 719}, std::pair{800, 560},
+                                           std::pair{1600, 1124}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);

@@ -37,24 +37,30 @@ int pixelsOf(FakePlatform& fake, Colour colour, double x, double y, double size,
 
 struct RowCase {
     const char* name;
-    int height, gridHeight, row, expected;
+    int height, gridHeight, row;
+    double fontGrowth;
+    int expected;
 };
 void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
 class PromptRow : public ::testing::TestWithParam<RowCase> {};
 
-TEST_P(PromptRow, IsTheFactorTimesRowOverThreeRoundedToNearest) {
+TEST_P(PromptRow, IsTheFactorTimesRowOverThreeInCellsOfTheGrownFontRoundedToNearest) {
     const RowCase& c = GetParam();
-    EXPECT_EQ(promptRow(static_cast<double>(c.height) / c.gridHeight, c.row), c.expected);
+    EXPECT_EQ(promptRow(static_cast<double>(c.height) / c.gridHeight, c.row, c.fontGrowth),
+              c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PromptRow,
-                         ::testing::Values(RowCase{"FineGrid", 719, 719, 25, 8},         // 8.33
-                                           RowCase{"CoarseGrid", 719, 200, 25, 30},      // 29.96
-                                           RowCase{"FineGridSmall", 560, 719, 25, 6},    // 6.49
-                                           RowCase{"CoarseGridSmall", 560, 200, 25, 23}, // 23.33
-                                           RowCase{"Exact", 480, 200, 25, 20},
-                                           RowCase{"FineGridLarge", 1000, 719, 25, 12}, // 11.59
-                                           RowCase{"RowZero", 719, 719, 0, 0}),
+                         ::testing::Values(RowCase{"FineGrid", 719, 719, 25, 1, 8},      // 8.33
+                                           RowCase{"CoarseGrid", 719, 200, 25, 1, 30},   // 29.96
+                                           RowCase{"FineGridSmall", 560, 719, 25, 1, 6}, // 6.49
+                                           RowCase{"CoarseGridSmall", 560, 200, 25, 1, 23},
+                                           RowCase{"Exact", 480, 200, 25, 1, 20},
+                                           RowCase{"FineGridLarge", 1000, 719, 25, 1, 12},
+                                           RowCase{"FontGrownWithTheWindow", 1438, 719, 25, 2, 8},
+                                           RowCase{"FontOfADoubledScreen", 1438, 200, 25, 2, 30},
+                                           RowCase{"NoGrowthCountsAsNone", 719, 719, 25, 0, 8},
+                                           RowCase{"RowZero", 719, 719, 0, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct PromptCase {
@@ -64,6 +70,7 @@ struct PromptCase {
     int width, height;
     double fontSize;
     int row;
+    double pixelRatio = 1;
 };
 void PrintTo(const PromptCase& c, std::ostream* out) { *out << c.name; }
 class PausePrompt : public ::testing::TestWithParam<PromptCase> {};
@@ -72,6 +79,7 @@ class PausePrompt : public ::testing::TestWithParam<PromptCase> {};
 TEST_P(PausePrompt, PaintsItsCellAtColumn73OfItsRowAndWaitsForAKey) {
     const PromptCase& c = GetParam();
     ShellOnFake s(c.width, c.height, c.grid);
+    s.fake.devicePixelRatio = c.pixelRatio;
     s.description.promptSize = c.size;
     s.shell.initLayout();
     s.fake.scriptKey(1234);
@@ -80,7 +88,7 @@ TEST_P(PausePrompt, PaintsItsCellAtColumn73OfItsRowAndWaitsForAKey) {
     EXPECT_EQ(s.fake.fontSize(), c.fontSize);
     ASSERT_EQ(s.fake.texts.size(), 1u);
     EXPECT_EQ(s.fake.texts[0], "Weiter ?  <RETURN>");
-    const int r = promptRow(s.shell.promptRowFactor, TITLE_PROMPT_ROW);
+    const int r = promptRow(s.shell.promptRowFactor, TITLE_PROMPT_ROW, s.shell.promptFontGrowth());
     EXPECT_EQ(r, c.row);
     // The text's cell background lies at column 73, row r of the current font.
     const int x = (PROMPT_COLUMN - 1) * s.fake.canvas().cellWidth();
@@ -96,9 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PromptCase{"FineGridScaled", {1024, 719}, FontSizeRule::gridHeight(16), 1024, 719, 16, 8},
         PromptCase{
-            "FineGridScaledSmall", {1024, 719}, FontSizeRule::gridHeight(16), 800, 560, 12, 6},
+            "FineGridScaledSmall", {1024, 719}, FontSizeRule::gridHeight(16), 800, 560, 12, 8},
+        PromptCase{
+            "FineGridScaledLarge", {1024, 719}, FontSizeRule::gridHeight(16), 1600, 1124, 25, 8},
         PromptCase{"CoarseGridFixed", {320, 200}, FontSizeRule::fixed(16), 1024, 719, 16, 30},
-        PromptCase{"CoarseGridFixedSmall", {320, 200}, FontSizeRule::fixed(16), 800, 560, 16, 23}),
+        PromptCase{"CoarseGridFixedSmall", {320, 200}, FontSizeRule::fixed(16), 800, 560, 16, 23},
+        PromptCase{"CoarseGridFixedOnADoubledScreen",
+                   {320, 200},
+                   FontSizeRule::fixed(16),
+                   2048,
+                   1438,
+                   32,
+                   30,
+                   2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PausePromptWait, EndsOnAMouseButtonAndAtOnceWhenOneIsHeld) {

@@ -33,9 +33,10 @@ const Page PAGES[] = {
      " - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!", 14},
 };
 
+void PrintTo(const Page& page, std::ostream* out) { *out << page.name; }
+
 } // namespace
 
-void PrintTo(const Page& page, std::ostream* out) { *out << page.name; }
 class SplitlabPage : public SplitlabTestWithParam<Page> {};
 
 TEST_P(SplitlabPage, HasItsFirstLineLineCountButtonsAndLayout) {

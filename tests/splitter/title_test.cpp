@@ -102,7 +102,8 @@ TEST_P(SplitlabTitle, DrawsItsPanelAndTextsAtTheGridPositionsAndWaits) {
     // The prompt: a fixed font, its row from the height, clear of the town line.
     EXPECT_EQ(promptFont, 16);
     fake.setFontSize(promptFont);
-    const int row = promptRow(lab.shell.promptRowFactor, TITLE_PROMPT_ROW);
+    const int row =
+        promptRow(lab.shell.promptRowFactor, TITLE_PROMPT_ROW, lab.shell.promptFontGrowth());
     EXPECT_EQ(row, H == 719 ? 30 : 23);
     const int promptX = (PROMPT_COLUMN - 1) * fake.canvas().cellWidth();
     const int promptY = (row - 1) * fake.canvas().cellHeight();

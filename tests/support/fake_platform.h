@@ -75,6 +75,8 @@ public:
     void answerBoxes(std::initializer_list<int> answers);
     // Decides every answer instead (after the queued answers are used up).
     std::function<int(const Box&)> boxAnswerer;
+    // Device pixels per pixel of the screen the fake's window stands for.
+    double devicePixelRatio = 1;
     // Where pictures and sounds are looked up (the program's folder).
     std::string assetFolder;
     // The clock stops the program with a close request once it passes this.
@@ -136,6 +138,7 @@ public:
     void clearWindow() override { canvas_.clear(); }
     int clientWidth() const override { return canvas_.width(); }
     int clientHeight() const override { return canvas_.height(); }
+    double pixelRatio() const override { return devicePixelRatio; }
     bool closeRequested() const override { return closeRequested_; }
 
     void installMenu(const std::vector<std::string>& menuTexts) override;
