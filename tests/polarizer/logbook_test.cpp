@@ -396,6 +396,9 @@ TEST_F(LumetraLog, AFolderThatDoesNotExistGivesABoxAndNoFile) {
 // A write that fails half-way (the file size limit is smaller than the table) leaves the
 // file that had the name as it was, and no half-written copy beside it.
 TEST_F(LumetraLog, AFailedWriteLeavesTheExistingFileAsItWas) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node's file system knows no file size limit";
+#endif
     measureInExperiment2(5);
     const fs::path path = folder() / "protokoll.csv";
     const std::string before = "alt;1\r\n";
