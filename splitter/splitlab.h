@@ -33,6 +33,8 @@ enum Item : int {
     THEORY = 14,
     OPERATION = 15,
     ENERGY_DISPLAY = 17,
+    // The menu AUSWERTUNG, after all the others.
+    ALPHA_HELP = 20,
 };
 } // namespace splitlab_menu
 // The hypothesis run, and a repeat of it, sends ten photons: its loop is left when the
@@ -174,6 +176,7 @@ public:
     int showInfo();
     int showGrangierHelp();
     int showOperationHelp();
+    int showAlphaHelp();
 };
 
 } // namespace lab

@@ -31,6 +31,8 @@ const Page PAGES[] = {
      " Mit dem Versuch von Grangier u.a. wird untersucht,", 20},
     {"OperationHelp", &Splitlab::showOperationHelp,
      " - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!", 14},
+    {"AlphaHelp", &Splitlab::showAlphaHelp, " Auswertung des Grangier-Versuchs: Was bedeutet α?",
+     16},
 };
 
 void PrintTo(const Page& page, std::ostream* out) { *out << page.name; }
@@ -172,3 +174,4 @@ TEST(SplitlabTexts, GrangierPageAsksHowManyCoincidencesTheMeasurementRunCounts) 
               std::string::npos)
         << fake.boxes[0].text;
 }
+
