@@ -24,6 +24,7 @@ const LabDescription& Splitlab::description() {
             "*", "",
             "HILFE |", "&Theorie", "&Bedienung", "-------------", "&Energieanzeige ein/aus", "*",
             "",
+            "AUSWERTUNG |", "&Was bedeutet α?", "*", "",
             "ende"},
         // clang-format on
         .title = {.subjectSize = FontSizeRule::clientWidth(30),

@@ -49,6 +49,7 @@ void Splitlab::grangierRun() {
     // The pairs are counted afresh in every run; a count left from an earlier run that
     // ended after 99 pairs would end this one at once.
     gateCount = 0;
+    alphaPanelShown = false;
 
     bool startShown = false;
     while (shell.menuEventCount == grangierStartCount) {
@@ -76,6 +77,14 @@ void Splitlab::grangierRun() {
             platform.setColour(BLACK);
             drawPictureRect(arrangement == 1 ? secondPicture : experimentPicture, false);
             textAt(10, 30, arrangement == 1 ? TEST_LABEL : MEASUREMENT_LABEL);
+            // The picture covers the evaluation; the measurement run draws it anew and
+            // leaves the colours as the label left them.
+            alphaPanelShown = false;
+            if (arrangement == 2) {
+                alphaPanel();
+                platform.setColour(BLACK);
+                platform.setTextBackground(AZURE);
+            }
         }
         exitSide = static_cast<std::int16_t>(platform.random() + 0.5);
         if (arrangement > 0 && !sendPair()) break;
@@ -129,6 +138,12 @@ bool Splitlab::sendPair() {
         showCount(coincidences, 262, 30, LIGHT_GREEN, AZURE, WHITE, AZURE);
     else
         drawCount(coincidences, 262, 30, WHITE, AZURE);
+    // α of the measurement run; the colours stay as the coincidence display left them.
+    if (arrangement == 2 && alphaPanelShown) {
+        showAlpha();
+        platform.setColour(WHITE);
+        platform.setTextBackground(AZURE);
+    }
     return true;
 }
 

@@ -160,6 +160,10 @@ void Splitlab::menuItem(int item) {
     case ENERGY_DISPLAY:
         energyDisplay = -energyDisplay;
         break;
+    case ALPHA_HELP:
+        showAlphaHelp();
+        interrupted = true;
+        break;
     default:
         break;
     }

@@ -7,6 +7,7 @@
 // laboratory hands the shell: window, grid, menus, title screen.
 #pragma once
 
+#include "alpha.h"
 #include "laboratory.h"
 #include "menu.h"
 #include "shell.h"
@@ -33,6 +34,8 @@ enum Item : int {
     THEORY = 14,
     OPERATION = 15,
     ENERGY_DISPLAY = 17,
+    // The menu AUSWERTUNG, after all the others.
+    ALPHA_HELP = 20,
 };
 } // namespace splitlab_menu
 // The hypothesis run, and a repeat of it, sends ten photons: its loop is left when the
@@ -116,6 +119,12 @@ public:
     double previousArrangement = 0;
     double gateCount = 0;
 
+    // The evaluation of the measurement run: its panel is on the screen, and what it shows.
+    bool alphaPanelShown = false;
+    AlphaEstimate alphaShown; // as its mark on the scale is drawn
+    std::string alphaValueShown;
+    std::string alphaRangeShown;
+
     // Working positions of the photon loop, in pixels, recomputed at every pass.
     double incomingX = 0, incomingY = 0, incomingEndX = 0;
     double approachStartX = 0, approachEndX = 0, approachY = 0, approachStep = 0;
@@ -169,11 +178,24 @@ public:
     void grangierRun();
     // One pair of the Grangier run; false when the run is to end.
     bool sendPair();
+    // The evaluation of the measurement run (alpha_display.cpp): the panel with its scale,
+    // drawn when the run begins, and α of the counts, shown after every pair.
+    void alphaPanel();
+    void showAlpha();
+    void drawAlphaMark(const AlphaEstimate& estimate, bool erase);
+    double alphaScaleX(double alpha) const; // pixels
+    // The panel's corners in pixels; nothing of it is drawn outside.
+    struct PixelArea {
+        int left, top, right, bottom;
+    };
+    PixelArea alphaPanelArea() const;
+    void panelFont(double parts);
 
     // Text pages.
     int showInfo();
     int showGrangierHelp();
     int showOperationHelp();
+    int showAlphaHelp();
 };
 
 } // namespace lab

@@ -82,10 +82,30 @@ constexpr Line OPERATION_HELP_PAGE[] = {
 };
 static_assert(pageLineCount(OPERATION_HELP_PAGE) == 14 && pageFits(OPERATION_HELP_PAGE));
 
+// --- AUSWERTUNG "&Was bedeutet α?" -------------------------------------------------------
+constexpr Line ALPHA_HELP_PAGE[] = {
+    "Auswertung des Grangier-Versuchs: Was bedeutet α?",
+    "",
+    "α vergleicht die Koinzidenzen hinter dem Strahlteiler mit der Zahl, die sich zufällig",
+    "ergäbe, wenn die Sensoren rechts (T) und oben (R) unabhängig voneinander ansprächen:",
+    "      α = N · N_K / (N_T · N_R)",
+    "mit N Trigger-Signalen, N_T und N_R Treffern rechts und oben und N_K Koinzidenzen.",
+    "Für jede klassische Welle, die sich am Strahlteiler teilt, ist α ≥ 1. Ein Wert α < 1",
+    "zeigt, dass einzelne Photonen am Strahlteiler nicht geteilt werden: Jedes Photon er-",
+    "reicht nur einen der beiden Sensoren. Grangier, Roger und Aspect haben 1986 den Wert",
+    "α = 0,18 ± 0,06 gemessen.",
+    "",
+    "Im Messlauf von 5b zählt der Koinzidenz-Zähler keine Koinzidenz; das Programm zeigt",
+    "dann die obere Vertrauensgrenze von α (95 %). Die Skala darunter markiert den Bereich",
+    "„klassisch“ (α ≥ 1) rot und den Messwert von Grangier u. a. grün.",
+};
+static_assert(pageLineCount(ALPHA_HELP_PAGE) == 16 && pageFits(ALPHA_HELP_PAGE));
+
 } // namespace
 
 int Splitlab::showInfo() { return showTextPage(shell, INFO_PAGE); }
 int Splitlab::showGrangierHelp() { return showTextPage(shell, GRANGIER_HELP_PAGE); }
 int Splitlab::showOperationHelp() { return showTextPage(shell, OPERATION_HELP_PAGE); }
+int Splitlab::showAlphaHelp() { return showTextPage(shell, ALPHA_HELP_PAGE); }
 
 } // namespace lab

@@ -35,7 +35,7 @@ protected:
         static const std::vector<MenuChoice> choices = {
             {QUIT, 0.25},    {INFO, 0.5},    {AUTHOR, 0.5},       {WAVES, 4},
             {HYPOTHESIS, 4}, {PHOTONS, 4},   {REPEAT, 3},         {GRANGIER, 5},
-            {THEORY, 1},     {OPERATION, 1}, {ENERGY_DISPLAY, 2},
+            {THEORY, 1},     {OPERATION, 1}, {ENERGY_DISPLAY, 2}, {ALPHA_HELP, 1},
         };
         return choices;
     }

@@ -223,3 +223,73 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SplitlabInfo,
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);
                          });
+
+// The menu AUSWERTUNG comes after all the others: every entry before it keeps its number.
+struct MenuEntryRow {
+    const char* name;
+    int item;
+    const char* text;
+};
+void PrintTo(const MenuEntryRow& row, std::ostream* out) { *out << row.name; }
+class SplitlabMenuNumbers : public ::testing::TestWithParam<MenuEntryRow> {};
+
+TEST_P(SplitlabMenuNumbers, EveryEntryHasItsNumber) {
+    const MenuEntryRow& row = GetParam();
+    FakePlatform fake;
+    Splitlab lab(fake);
+    lab.shell.buildMenu();
+    ASSERT_EQ(fake.installedMenu, lab.shell.menuTexts);
+    EXPECT_EQ(lab.shell.menuTexts.at(static_cast<std::size_t>(row.item)), row.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SplitlabMenuNumbers,
+    ::testing::Values(MenuEntryRow{"Desk", 0, "DESK |"}, MenuEntryRow{"Quit", QUIT, "&Quit"},
+                      MenuEntryRow{"Info", INFO, "&Info"}, MenuEntryRow{"Author", AUTHOR, "&Autor"},
+                      MenuEntryRow{"DeskEnd", 5, ""}, MenuEntryRow{"Experiment", 6, "EXPERIMENT |"},
+                      MenuEntryRow{"Waves", WAVES, "&1 Wellen am Strahlteiler"},
+                      MenuEntryRow{"Hypothesis", HYPOTHESIS, "&2 Hypothese für Photonen"},
+                      MenuEntryRow{"Photons", PHOTONS, "&3 Experiment mit Photonen"},
+                      MenuEntryRow{"Repeat", REPEAT, "&4 Experiment wiederholen"},
+                      MenuEntryRow{"Grangier", GRANGIER, "&5 Grangier-Experiment"},
+                      MenuEntryRow{"ExperimentEnd", 12, ""}, MenuEntryRow{"Help", 13, "HILFE |"},
+                      MenuEntryRow{"Theory", THEORY, "&Theorie"},
+                      MenuEntryRow{"Operation", OPERATION, "&Bedienung"},
+                      MenuEntryRow{"Separator", 16, "-------------"},
+                      MenuEntryRow{"Energy", ENERGY_DISPLAY, "&Energieanzeige ein/aus"},
+                      MenuEntryRow{"HelpEnd", 18, ""},
+                      MenuEntryRow{"Evaluation", 19, "AUSWERTUNG |"},
+                      MenuEntryRow{"AlphaHelp", ALPHA_HELP, "&Was bedeutet α?"},
+                      MenuEntryRow{"EvaluationEnd", 21, ""}, MenuEntryRow{"BarEnd", 22, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplitlabMenu, AlphaEntryShowsItsPageAndEndsARunningExperiment) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    lab.passLimit = 1000;
+    dispatch(lab, ALPHA_HELP);
+    EXPECT_EQ(lab.shell.menuEventCount, 1);
+    EXPECT_EQ(lab.lastMenuItem, ALPHA_HELP);
+    EXPECT_EQ(lab.passNo, 1000);
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].style, BoxStyle::TEXT_PAGE);
+    EXPECT_EQ(fake.boxes[0].lines().at(1), " Auswertung des Grangier-Versuchs: Was bedeutet α?");
+    EXPECT_TRUE(lab.interrupted);
+    EXPECT_EQ(lab.labMode, 0);
+}
+
+// Chosen during the Grangier run, the page comes up at once and the run ends after it.
+TEST(SplitlabMenu, AlphaEntryDuringTheGrangierRunEndsIt) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    lab.makePhotonSprites();
+    fake.answerBoxes({1, 2});
+    fake.scriptSlider(10, "cmd2", 100);
+    fake.scriptMenu(2000, ALPHA_HELP);
+    dispatch(lab, GRANGIER);
+    ASSERT_EQ(fake.boxes.size(), 3u);
+    EXPECT_EQ(fake.boxes[2].lines().at(1), " Auswertung des Grangier-Versuchs: Was bedeutet α?");
+    EXPECT_LT(fake.now(), 2600);
+    EXPECT_LT(lab.gateCount, 10);
+    EXPECT_FALSE(fake.sliders["cmd2"].visible);
+}

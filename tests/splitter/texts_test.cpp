@@ -31,6 +31,8 @@ const Page PAGES[] = {
      " Mit dem Versuch von Grangier u.a. wird untersucht,", 20},
     {"OperationHelp", &Splitlab::showOperationHelp,
      " - Sie können jede Funktion mit beiden Maustasten gemeinsam unterbrechen!", 14},
+    {"AlphaHelp", &Splitlab::showAlphaHelp, " Auswertung des Grangier-Versuchs: Was bedeutet α?",
+     16},
 };
 
 void PrintTo(const Page& page, std::ostream* out) { *out << page.name; }
@@ -171,4 +173,35 @@ TEST(SplitlabTexts, GrangierPageAsksHowManyCoincidencesTheMeasurementRunCounts) 
     EXPECT_NE(fake.boxes[0].text.find("Wie viele Koinzidenzen zählt der " + label + "?"),
               std::string::npos)
         << fake.boxes[0].text;
+}
+
+// The page on α names the classical bound and the measured value of 1986 as the panel of the
+// measurement run shows them, and the region the panel marks „klassisch“.
+TEST(SplitlabTexts, AlphaPageExplainsWhatTheMeasurementRunShows) {
+    FakePlatform fake;
+    Splitlab lab(fake);
+    lab.makePhotonSprites();
+    fake.answerBoxes({1, 2});
+    fake.scriptSlider(500, "cmd2", 100);
+    fake.scriptKey(3000);
+    int item = splitlab_menu::GRANGIER;
+    lab.shell.Win_0_MenuEvent(item);
+    lab.showAlphaHelp();
+    const std::string page = fake.boxes.back().text;
+    ASSERT_NE(page.find("Was bedeutet α?"), std::string::npos);
+    int found = 0;
+    for (const std::string& shown : fake.texts) {
+        for (const char* value : {"α ≥ 1", "α = 0,18 ± 0,06"}) {
+            if (shown.find(value) == std::string::npos) continue;
+            ++found;
+            EXPECT_NE(page.find(value), std::string::npos) << value;
+        }
+        if (shown == "klassisch") {
+            ++found;
+            EXPECT_NE(page.find("„klassisch“"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(found, 3);
+    EXPECT_NE(page.find("α < 1"), std::string::npos);
+    EXPECT_NE(page.find("Grangier, Roger und Aspect"), std::string::npos);
 }
