@@ -9,7 +9,8 @@
 #   packages.sh webtest   that, plus what the browser tests need (headless chromium, npm)
 set -euo pipefail
 
-run_packages=(qt6-base-dev qt6-multimedia-dev libstb-dev cmake g++ make fonts-liberation)
+run_packages=(qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libstb-dev cmake g++ make
+    fonts-liberation)
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev qt6-base-private-dev xvfb xauth xdotool x11-utils python3-pil
     fonts-dejavu-core clang-format lintian desktop-file-utils appstream)

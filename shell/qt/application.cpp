@@ -1,7 +1,9 @@
 #include "application.h"
 
 #include <QByteArray>
+#include <QLibraryInfo>
 #include <QString>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,12 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv, const cha
         qt_message_output(m.type, context, m.text);
     }
     QCoreApplication::setApplicationName(QString::fromUtf8(programName));
+    // The programs speak German, so Qt's own dialogs (saving a file) do too, whatever the
+    // machine's language. Without Qt's translations installed they stay English.
+    auto* german = new QTranslator(app.get());
+    if (german->load(QStringLiteral("qtbase_de"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(german);
     return app;
 }
 

@@ -192,8 +192,10 @@ PointF markerAt(const ChartGeometry& g, double x, double y) {
 // a disc is on its centre pixel.
 double pixelMiddle(double x) { return std::floor(x + 0.5) + 0.5; }
 
+// The face every program page carries (the browser pages hold no other), so that a chart
+// looks the same on every platform.
 void setFont(Canvas& canvas, int size, bool bold) {
-    canvas.setFontName("");
+    canvas.setFontName("times");
     canvas.setFontBold(bold);
     canvas.setFontSize(size);
 }
@@ -282,18 +284,29 @@ void drawErrorBar(Canvas& canvas, const ChartGeometry& g, double cx, double low,
         }
 }
 
+bool vague(const ChartPoint& p, const ChartGeometry& g) {
+    return std::isfinite(p.low) && std::isfinite(p.high) &&
+           std::abs(p.high - p.low) > VAGUE_INTERVAL_SHARE * (g.yMax - g.yMin);
+}
+
+// The vague values first and pale, so that the well-measured ones stay readable over them.
 void drawPoints(Canvas& canvas, const Chart& chart, const ChartGeometry& g) {
-    canvas.setColour(CHART_POINT);
     canvas.setLineWidth(g.lineWidth);
-    for (const ChartPoint& p : chart.points) {
-        if (!finitePoint(p.x, p.y) || p.x < g.xMin || p.x > g.xMax) continue;
-        if (std::isfinite(p.low) && std::isfinite(p.high))
-            drawErrorBar(canvas, g, g.toX(p.x), std::min(p.low, p.high), std::max(p.low, p.high));
-    }
-    for (const ChartPoint& p : chart.points) {
-        if (!finitePoint(p.x, p.y) || p.x < g.xMin || p.x > g.xMax) continue;
-        const PointF c = markerAt(g, p.x, p.y);
-        canvas.disc(c.x, c.y, g.pointRadius);
+    for (const bool pale : {true, false}) {
+        canvas.setColour(pale ? CHART_POINT_VAGUE : CHART_POINT);
+        for (const ChartPoint& p : chart.points) {
+            if (!finitePoint(p.x, p.y) || p.x < g.xMin || p.x > g.xMax || vague(p, g) != pale)
+                continue;
+            if (std::isfinite(p.low) && std::isfinite(p.high))
+                drawErrorBar(canvas, g, g.toX(p.x), std::min(p.low, p.high),
+                             std::max(p.low, p.high));
+        }
+        for (const ChartPoint& p : chart.points) {
+            if (!finitePoint(p.x, p.y) || p.x < g.xMin || p.x > g.xMax || vague(p, g) != pale)
+                continue;
+            const PointF c = markerAt(g, p.x, p.y);
+            canvas.disc(c.x, c.y, g.pointRadius);
+        }
     }
 }
 

@@ -16,10 +16,15 @@
 namespace lab {
 
 inline constexpr Colour CHART_BACKGROUND = 0xFFFFFF;
-inline constexpr Colour CHART_INK = 0x000000;        // axes, ticks, labels, heading
-inline constexpr Colour CHART_GRID = 0xE4E4E4;       // light enough to read the points over
-inline constexpr Colour CHART_NOTE = 0x404040;       // the line under the chart
-inline constexpr Colour CHART_POINT = 0xB4641E;      // measured values and their bars: blue
+inline constexpr Colour CHART_INK = 0x000000;         // axes, ticks, labels, heading
+inline constexpr Colour CHART_GRID = 0xE4E4E4;        // light enough to read the points over
+inline constexpr Colour CHART_NOTE = 0x404040;        // the line under the chart
+inline constexpr Colour CHART_POINT = 0xB4641E;       // measured values and their bars: blue
+inline constexpr Colour CHART_POINT_VAGUE = 0xEBCDAF; // values whose interval is wide: pale blue
+
+// A measured value whose interval spans more than this share of the y axis says little (a
+// count of a photon or two); it is drawn pale and beneath the others.
+inline constexpr double VAGUE_INTERVAL_SHARE = 0.5;
 inline constexpr Colour CHART_PREDICTION = 0x1E28D2; // the rule's values: red
 inline constexpr Colour CHART_CURVE = 0x0082E6;      // the rule's curves: orange
 

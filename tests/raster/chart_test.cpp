@@ -227,7 +227,7 @@ TEST_P(ChartSizes, CurvesAndBarsStopAtThePlotsEdges) {
     const ChartGeometry g = chartGeometry(chart, width(), height());
     const int reach = g.lineWidth; // a wide stroke on the edge overlaps it by half its width
 
-    for (Colour colour : {CHART_CURVE, CHART_POINT}) {
+    for (Colour colour : {CHART_CURVE, CHART_POINT_VAGUE}) {
         SCOPED_TRACE(colour);
         EXPECT_EQ(countIn(canvas, colour, 0, 0, width() - 1, g.top - reach - 1), 0);
         EXPECT_EQ(
@@ -236,12 +236,31 @@ TEST_P(ChartSizes, CurvesAndBarsStopAtThePlotsEdges) {
         EXPECT_EQ(countIn(canvas, colour, g.right + reach + 1, 0, width() - 1, g.bottom), 0);
     }
     // Both run up to the edge.
-    EXPECT_EQ(at(canvas, g.toX(45), g.top), CHART_POINT);
-    EXPECT_EQ(at(canvas, g.toX(45), g.bottom - reach - 1), CHART_POINT);
+    EXPECT_EQ(at(canvas, g.toX(45), g.top), CHART_POINT_VAGUE); // an interval that wide is vague
+    EXPECT_EQ(at(canvas, g.toX(45), g.bottom - reach - 1), CHART_POINT_VAGUE);
     const double exits = 45 * 1.5 / 2.5; // where the rising half reaches y = 1
     EXPECT_GT(countIn(canvas, CHART_CURVE, static_cast<int>(g.toX(exits)) - 3, g.top,
                       static_cast<int>(g.toX(exits)) + 3, g.top + 1),
               0);
+}
+
+// A count of a photon or two has an interval over most of the axis: it is drawn pale and
+// beneath the well-measured values, whose bars stay whole where both meet.
+TEST_P(ChartSizes, VagueValuesArePaleAndBeneath) {
+    Chart chart = angleChart();
+    chart.points = {{60, 0.125, 0.10, 0.15}, {60, 1.0, 0.2, 1.0}, {90, 0.0, 0.0, 0.79}};
+    Canvas canvas = chartCanvas(width(), height());
+    drawChart(canvas, chart, false);
+    const ChartGeometry g = chartGeometry(chart, width(), height());
+    EXPECT_EQ(at(canvas, g.toX(60), g.toY(0.125)), CHART_POINT);
+    EXPECT_EQ(at(canvas, g.toX(60), g.toY(0.14)), CHART_POINT); // the sharp bar over the pale
+    EXPECT_EQ(at(canvas, g.toX(60), g.toY(1.0)), CHART_POINT_VAGUE);
+    EXPECT_EQ(at(canvas, g.toX(60), g.toY(0.5)), CHART_POINT_VAGUE);
+    EXPECT_EQ(at(canvas, g.toX(90), g.toY(0.4)), CHART_POINT_VAGUE);
+    // Half the axis is still sharp.
+    chart.points = {{30, 0.5, 0.25, 0.75}};
+    drawChart(canvas, chart, false);
+    EXPECT_EQ(at(canvas, g.toX(30), g.toY(0.5)), CHART_POINT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chart, ChartSizes, ::testing::ValuesIn(SIZES),
