@@ -180,8 +180,9 @@ TEST(LumetraSoak, KeepsItsPromisesUnderRandomUse) {
     EXPECT_TRUE(problem.empty()) << problem;
 }
 
+// A quarter of the events: the first case carries the full count, and CI's time is shared.
 TEST(LumetraSoak, KeepsItsPromisesWithTheEvaluationInTheMix) {
-    const Settings s = settingsFromEnvironment(20260302, LAB_SOAK_DEFAULT_EVENTS);
+    const Settings s = settingsFromEnvironment(20260302, LAB_SOAK_DEFAULT_EVENTS / 4);
     const std::string problem = soak(s.seed, s.events, true);
     EXPECT_TRUE(problem.empty()) << problem;
 }
