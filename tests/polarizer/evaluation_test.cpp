@@ -5,6 +5,7 @@
 #include "evaluation.h"
 #include "lumetra_fixture.h"
 #include "page_style.h"
+#include "set_ups.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,11 @@ using namespace lab;
 using lab::testing::passRate;
 using lab::testing::readCsv;
 using lab::testing::rowName;
+using lab::testing::setUpOf;
 
 namespace {
 
-// A set-up from its three polarizers; a negative angle means "out of the beam".
-BeamSetUp setUpOf(int po, int an, int t) {
-    BeamSetUp s;
-    const int angles[4] = {0, po, an, t};
-    for (int k = PO; k <= T; ++k) {
-        s.in[k] = angles[k] >= 0;
-        s.angles[k] = s.in[k] ? angles[k] : 0;
-    }
-    return s;
-}
-constexpr int OUT = -1;
+constexpr int OUT = lab::testing::OUT_OF_BEAM;
 
 Measurement measured(const BeamSetUp& s, std::int32_t z, std::int32_t n, bool running = false) {
     return {s, n, z, LocalTime{2026, 3, 2, 9, 15, 7}, running};

@@ -3,6 +3,7 @@
 #include "csv_reader.h"
 #include "evaluation.h"
 #include "lumetra_fixture.h"
+#include "set_ups.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +23,12 @@ using lab::testing::LumetraTest;
 using lab::testing::LumetraTestWithParam;
 using lab::testing::readCsv;
 using lab::testing::rowName;
+using lab::testing::setUpOf;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A set-up from its three polarizers; a negative angle means "out of the beam".
-BeamSetUp setUpOf(int po, int an, int t) {
-    BeamSetUp s;
-    const int angles[4] = {0, po, an, t};
-    for (int k = PO; k <= T; ++k) {
-        s.in[k] = angles[k] >= 0;
-        s.angles[k] = s.in[k] ? angles[k] : 0;
-    }
-    return s;
-}
-constexpr int OUT = -1;
+constexpr int OUT = lab::testing::OUT_OF_BEAM;
 
 bool sameTime(const LocalTime& a, const LocalTime& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
