@@ -216,7 +216,9 @@ public:
         return std::max(defaultButton, 1);
     }
 
-    void applySlider(const lab::SliderSpec& spec) override { sliders_[spec.name] = spec.value; }
+    void applySlider(const lab::SliderSettings& settings) override {
+        sliders_[settings.name] = settings.value;
+    }
     void setSliderValue(const std::string& name, int value) override { sliders_[name] = value; }
     int sliderValue(const std::string& name) const override {
         auto it = sliders_.find(name);

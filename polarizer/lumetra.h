@@ -275,7 +275,7 @@ public:
     // --- control panel --------------------------------------------------------------------
     // The six sliders of the panel, each polarizer's angle slider before its switch.
     enum SliderRole { ANGLE, SWITCH };
-    using PanelSliders = std::array<SliderSpec, 6>;
+    using PanelSliders = std::array<SliderSettings, 6>;
     static constexpr std::size_t panelIndex(int k, SliderRole role) {
         return static_cast<std::size_t>(2 * (k - PO) + (role == SWITCH ? 1 : 0));
     }

@@ -69,12 +69,12 @@ void Lumetra::createSliders() {
     // in, enables it, so none can be turned before the set-up is done.
     auto at = [](const char* name, const char* caption, const PixelRect& r, int maximum,
                  int tickSpacing, bool enabled) {
-        SliderSpec s{name,
-                     caption,
-                     static_cast<int>(std::lround(r.x)),
-                     static_cast<int>(std::lround(r.y)),
-                     static_cast<int>(std::lround(r.width)),
-                     static_cast<int>(std::lround(r.height))};
+        SliderSettings s{name,
+                         caption,
+                         static_cast<int>(std::lround(r.x)),
+                         static_cast<int>(std::lround(r.y)),
+                         static_cast<int>(std::lround(r.width)),
+                         static_cast<int>(std::lround(r.height))};
         s.maximum = maximum;
         s.tickInterval = tickSpacing;
         s.enabled = enabled;
@@ -91,7 +91,7 @@ void Lumetra::createSliders() {
     applyControlSet(experimentMode, sliders);
     // The extra argument-less operation after creation (on cmd1w and the switches) is read as
     // a repaint; our sliders repaint themselves on every change.
-    for (const SliderSpec& s : sliders) platform.applySlider(s);
+    for (const SliderSettings& s : sliders) platform.applySlider(s);
     slidersExist = true;
     // The set-up draws every polarizer as in or out: PO counts as drawn out unless it has
     // been drawn in.
@@ -104,7 +104,7 @@ void Lumetra::applyControlSet(int mode, PanelSliders& sliders) {
     for (int k = PO; k <= T; ++k) {
         for (SliderRole role : {SWITCH, ANGLE}) {
             const SliderSetting& s = set.setting[k][role == SWITCH ? 0 : 1];
-            SliderSpec& slider = sliders[panelIndex(k, role)];
+            SliderSettings& slider = sliders[panelIndex(k, role)];
             slider.value = s.value == RANDOM_ANGLE ? randomStartAngle() : s.value;
             slider.visible = s.visible;
             slider.enabled = s.enabled;

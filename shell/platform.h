@@ -33,7 +33,7 @@ struct ScreenImage {
 
 // A slider control on the canvas, as a laboratory sets it up. The value is kept within the
 // range; a vertical slider has its minimum at the top; no ticks when tickInterval is 0.
-struct SliderSpec {
+struct SliderSettings {
     std::string name;
     std::string caption;
     int x = 0, y = 0, width = 0, height = 0;
@@ -172,8 +172,8 @@ public:
                            const std::string& captions) = 0;
 
     // --- sliders (children of the canvas, addressed by name) ------------------------------
-    // Makes the slider of the spec's name, or sets the one of that name wholly to the spec.
-    virtual void applySlider(const SliderSpec& slider) = 0;
+    // Makes the slider of that name, or sets the one of that name wholly to these settings.
+    virtual void applySlider(const SliderSettings& slider) = 0;
     // What a laboratory does with its sliders in every pass. An unknown name reads 0 and
     // changes nothing.
     virtual int sliderValue(const std::string& name) const = 0;

@@ -40,8 +40,8 @@ void Splitlab::grangierChooser() {
 void Splitlab::coincidenceTest() {
     shell.loadInto(experimentPicture, "koinz.gif");
     shell.loadInto(secondPicture, "koinz2.gif");
-    SliderSpec cmd1{"cmd1",         "&Position",     shell.gridX(260),
-                    shell.gridY(8), shell.gridX(40), shell.gridY(10)};
+    SliderSettings cmd1{"cmd1",         "&Position",     shell.gridX(260),
+                        shell.gridY(8), shell.gridX(40), shell.gridY(10)};
     cmd1.tickInterval = 100;
     platform.applySlider(cmd1);
     cmd1Created = true;

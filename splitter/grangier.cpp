@@ -36,8 +36,8 @@ void Splitlab::grangierRun() {
     platform.setColour(BLACK);
     drawPictureRect(secondPicture, true);
 
-    SliderSpec cmd2{"cmd2",         "&Position",     shell.gridX(20),
-                    shell.gridY(8), shell.gridX(40), shell.gridY(10)};
+    SliderSettings cmd2{"cmd2",         "&Position",     shell.gridX(20),
+                        shell.gridY(8), shell.gridX(40), shell.gridY(10)};
     cmd2.tickInterval = 100;
     platform.applySlider(cmd2);
     cmd2Created = true;

@@ -31,8 +31,8 @@ void Splitlab::runExperiment() {
     if (labMode == 1 && shell.menuEventCount == waveStartCount) {
         smallFont();
         cmdCreated = true;
-        SliderSpec cmd{"cmd",           "&Amplitude",    shell.gridX(13),
-                       shell.gridY(16), shell.gridX(16), shell.gridY(33)};
+        SliderSettings cmd{"cmd",           "&Amplitude",    shell.gridX(13),
+                           shell.gridY(16), shell.gridX(16), shell.gridY(33)};
         cmd.vertical = true;
         cmd.tickInterval = 10;
         platform.applySlider(cmd);

@@ -382,39 +382,40 @@ int QtPlatform::messageBox(BoxStyle style, const std::string& text, int defaultB
 
 // --- sliders ------------------------------------------------------------------------------
 
-void QtPlatform::applySlider(const SliderSpec& spec) {
+void QtPlatform::applySlider(const SliderSettings& settings) {
     // A slider made again under its name is the old control set to its new description:
     // every new QSlider gets a palette of its own, and the style caches the pictures of its
     // groove and handle per palette, so that a laboratory that makes its sliders anew at every
     // set-up would add their pictures to Qt's cache each time.
-    QSlider* s = slider(spec.name);
+    QSlider* s = slider(settings.name);
     if (!s) {
         s = new QSlider(Qt::Horizontal, canvasWidget_);
-        s->setObjectName(fromUtf8(spec.name));
-        sliders_[spec.name] = s;
+        s->setObjectName(fromUtf8(settings.name));
+        sliders_[settings.name] = s;
     }
     s->setSliderDown(false);
-    s->setOrientation(spec.vertical ? Qt::Vertical : Qt::Horizontal);
+    s->setOrientation(settings.vertical ? Qt::Vertical : Qt::Horizontal);
     // The laboratories read a vertical slider's minimum at its top, as text is read.
-    s->setInvertedAppearance(spec.vertical);
-    s->setInvertedControls(spec.vertical);
+    s->setInvertedAppearance(settings.vertical);
+    s->setInvertedControls(settings.vertical);
     s->setTickPosition(QSlider::NoTicks);
     s->setSingleStep(1);
     s->setPageStep(10);
-    s->setRange(spec.minimum, spec.maximum);
-    s->setValue(spec.value);
-    s->setEnabled(spec.enabled);
-    s->setAccessibleName(fromUtf8(spec.caption));
+    s->setRange(settings.minimum, settings.maximum);
+    s->setValue(settings.value);
+    s->setEnabled(settings.enabled);
+    s->setAccessibleName(fromUtf8(settings.caption));
     // Placed in device pixels, as everything the laboratories draw.
-    s->setGeometry(canvasWidget_->placeOf(QRect(spec.x, spec.y, spec.width, spec.height)));
+    s->setGeometry(
+        canvasWidget_->placeOf(QRect(settings.x, settings.y, settings.width, settings.height)));
     // Tick marks given to a slider that is shown follow its state in their colour (dark while
     // it can be moved, grey while not), as the laboratories' sliders have always looked; given
     // before the slider is first shown, Qt paints them in the window's outline colour. So the
     // slider is shown first; nothing is painted before it is hidden again if it is to be.
     s->show();
-    s->setTickInterval(std::max(spec.tickInterval, 0));
-    s->setTickPosition(spec.tickInterval > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
-    s->setVisible(spec.visible);
+    s->setTickInterval(std::max(settings.tickInterval, 0));
+    s->setTickPosition(settings.tickInterval > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+    s->setVisible(settings.visible);
 }
 
 int QtPlatform::sliderValue(const std::string& name) const {

@@ -251,15 +251,16 @@ int WebPlatform::messageBox(BoxStyle style, const std::string& text, int default
 
 // --- sliders ------------------------------------------------------------------------------
 
-void WebPlatform::applySlider(const SliderSpec& spec) {
-    const char* name = spec.name.c_str();
-    lab_create_slider(name, spec.caption.c_str(), spec.x, spec.y, spec.width, spec.height);
-    lab_slider_range(name, spec.minimum, spec.maximum);
-    lab_slider_vertical(name, spec.vertical ? 1 : 0);
-    lab_slider_ticks(name, spec.tickInterval);
-    lab_slider_set_value(name, spec.value);
-    lab_slider_enabled(name, spec.enabled ? 1 : 0);
-    lab_slider_visible(name, spec.visible ? 1 : 0);
+void WebPlatform::applySlider(const SliderSettings& settings) {
+    const char* name = settings.name.c_str();
+    lab_create_slider(name, settings.caption.c_str(), settings.x, settings.y, settings.width,
+                      settings.height);
+    lab_slider_range(name, settings.minimum, settings.maximum);
+    lab_slider_vertical(name, settings.vertical ? 1 : 0);
+    lab_slider_ticks(name, settings.tickInterval);
+    lab_slider_set_value(name, settings.value);
+    lab_slider_enabled(name, settings.enabled ? 1 : 0);
+    lab_slider_visible(name, settings.visible ? 1 : 0);
 }
 
 void WebPlatform::setSliderValue(const std::string& name, int value) {

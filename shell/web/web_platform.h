@@ -97,7 +97,7 @@ public:
                    const std::string& captions) override;
 
     // --- sliders --------------------------------------------------------------------------
-    void applySlider(const SliderSpec& spec) override;
+    void applySlider(const SliderSettings& settings) override;
     int sliderValue(const std::string& name) const override;
     void setSliderValue(const std::string& name, int value) override;
     void setSliderVisible(const std::string& name, bool visible) override;

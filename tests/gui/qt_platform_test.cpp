@@ -602,11 +602,11 @@ TEST_F(QtPlatformTest, ASliderWithTheDefaultsRunsFromZeroToHundredOnTheCanvas) {
 }
 
 TEST_F(QtPlatformTest, ASliderTakesItsWholeDescriptionInOneCall) {
-    SliderSpec spec{"cmd1w", "Winkel", 10, 20, 200, 24, -90, 90, 45};
-    spec.vertical = true;
-    spec.tickInterval = 30;
-    spec.enabled = false;
-    platform->applySlider(spec);
+    SliderSettings settings{"cmd1w", "Winkel", 10, 20, 200, 24, -90, 90, 45};
+    settings.vertical = true;
+    settings.tickInterval = 30;
+    settings.enabled = false;
+    platform->applySlider(settings);
     platform->wait(2);
     platform->processEvents();
     QSlider* s = platform->sliderWidget("cmd1w");
@@ -622,17 +622,17 @@ TEST_F(QtPlatformTest, ASliderTakesItsWholeDescriptionInOneCall) {
     EXPECT_EQ(platform->sliderValue("cmd1w"), 90);
     EXPECT_EQ(platform->sliderValue("unknown"), 0);
     // A value outside the range is kept inside it.
-    spec.value = -500;
-    spec.visible = false;
-    platform->applySlider(spec);
+    settings.value = -500;
+    settings.visible = false;
+    platform->applySlider(settings);
     EXPECT_EQ(platform->sliderValue("cmd1w"), -90);
     EXPECT_FALSE(s->isVisible());
 }
 
 TEST_F(QtPlatformTest, AVerticalSliderHasItsMinimumAtTheTop) {
-    SliderSpec spec{"cmd", "&Amplitude", 40, 40, 48, 160};
-    spec.vertical = true;
-    platform->applySlider(spec);
+    SliderSettings settings{"cmd", "&Amplitude", 40, 40, 48, 160};
+    settings.vertical = true;
+    platform->applySlider(settings);
     QSlider* s = platform->sliderWidget("cmd");
     auto handleY = [&](int value) {
         platform->setSliderValue("cmd", value);

@@ -46,7 +46,7 @@ TEST_F(QtResourcesTest, ASliderAppliedAgainIsNewInEverySettingButKeepsItsPalette
     QSlider* first = platform->sliderWidget("cmd1w");
     ASSERT_NE(first, nullptr);
     const qint64 paletteKey = first->palette().cacheKey();
-    SliderSpec turned{"cmd1w", "&Winkel1", 10, 20, 200, 24, 0, 360, 90};
+    SliderSettings turned{"cmd1w", "&Winkel1", 10, 20, 200, 24, 0, 360, 90};
     turned.vertical = true;
     turned.tickInterval = 30;
     turned.enabled = false;

@@ -172,7 +172,7 @@ void Soak::watch(FakePlatform& fake) {
 void Soak::scheduleNext(std::int64_t atMs) {
     const int generation = generation_;
     fake_->scriptAction(atMs, [this, generation] {
-        if (generation != generation_) return; // scheduled for an earlier program
+        if (generation != generation_) return; // the laboratory it was meant for has ended
         // The records of the fake are not needed here; over hours they would only grow.
         fake_->texts.clear();
         fake_->sounds.clear();

@@ -211,23 +211,23 @@ FakePlatform::Slider* FakePlatform::slider(const std::string& name) {
     return it == sliders.end() ? nullptr : &it->second;
 }
 
-void FakePlatform::applySlider(const SliderSpec& spec) {
+void FakePlatform::applySlider(const SliderSettings& settings) {
     Slider s;
-    s.caption = spec.caption;
-    s.x = spec.x;
-    s.y = spec.y;
-    s.width = spec.width;
-    s.height = spec.height;
-    s.minimum = spec.minimum;
-    s.maximum = std::max(spec.minimum, spec.maximum);
-    s.value = std::clamp(spec.value, s.minimum, s.maximum);
-    s.vertical = spec.vertical;
-    s.tickInterval = spec.tickInterval;
-    s.visible = spec.visible;
-    s.enabled = spec.enabled;
-    s.createdCount = (sliders.count(spec.name) ? sliders[spec.name].createdCount : 0) + 1;
-    sliders[spec.name] = s;
-    sliderLog.push_back("create " + spec.name);
+    s.caption = settings.caption;
+    s.x = settings.x;
+    s.y = settings.y;
+    s.width = settings.width;
+    s.height = settings.height;
+    s.minimum = settings.minimum;
+    s.maximum = std::max(settings.minimum, settings.maximum);
+    s.value = std::clamp(settings.value, s.minimum, s.maximum);
+    s.vertical = settings.vertical;
+    s.tickInterval = settings.tickInterval;
+    s.visible = settings.visible;
+    s.enabled = settings.enabled;
+    s.createdCount = (sliders.count(settings.name) ? sliders[settings.name].createdCount : 0) + 1;
+    sliders[settings.name] = s;
+    sliderLog.push_back("create " + settings.name);
 }
 
 void FakePlatform::setSliderValue(const std::string& name, int value) {

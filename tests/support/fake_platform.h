@@ -182,7 +182,7 @@ public:
     int messageBox(BoxStyle style, const std::string& text, int defaultButton,
                    const std::string& captions) override;
 
-    void applySlider(const SliderSpec& spec) override;
+    void applySlider(const SliderSettings& settings) override;
     int sliderValue(const std::string& name) const override;
     void setSliderValue(const std::string& name, int value) override;
     void setSliderVisible(const std::string& name, bool visible) override;
