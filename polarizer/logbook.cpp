@@ -45,9 +45,13 @@ void Lumetra::noteMeasuredSetUp() {
     measuredSetUpCount = counterResets;
 }
 
+BeamSetUp Lumetra::countedSetUp() const {
+    return measuredSetUpCount == counterResets ? measuredSetUp : currentSetUp();
+}
+
 void Lumetra::logMeasurement() {
     if (N <= 0) return;
-    const BeamSetUp setUp = measuredSetUpCount == counterResets ? measuredSetUp : currentSetUp();
+    const BeamSetUp setUp = countedSetUp();
     if (measurementLog.size() >= MAX_LOGGED) measurementLog.erase(measurementLog.begin());
     measurementLog.push_back({setUp, N, Z, platform.localTime(), false});
 }
@@ -55,9 +59,7 @@ void Lumetra::logMeasurement() {
 std::vector<Measurement> Lumetra::evaluationRows() const {
     std::vector<Measurement> rows = measurementLog;
     if (N > 0) {
-        const BeamSetUp setUp =
-            measuredSetUpCount == counterResets ? measuredSetUp : currentSetUp();
-        rows.push_back({setUp, N, Z, platform.localTime(), true});
+        rows.push_back({countedSetUp(), N, Z, platform.localTime(), true});
     }
     return rows;
 }

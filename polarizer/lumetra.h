@@ -338,6 +338,8 @@ public:
     long measuredSetUpCount = -1;
     BeamSetUp currentSetUp() const;
     void noteMeasuredSetUp();
+    // The set-up of the count now running: the one noted at its first photon.
+    BeamSetUp countedSetUp() const;
     // Called by resetCounters() before it clears N and Z.
     void logMeasurement();
     // The logged rows and, when N > 0, the running measurement after them.

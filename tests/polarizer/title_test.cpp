@@ -2,6 +2,7 @@
 #include "author.h"
 #include "lumetra_fixture.h"
 #include "title.h"
+#include "title_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +13,11 @@
 
 using namespace lab;
 
+using lab::testing::pixelsOf;
+using lab::testing::Placed;
+using lab::testing::textWidth;
+
 namespace {
-
-struct Placed {
-    int x, y; // top-left corner in pixels
-    const char* text;
-};
-
-int textWidth(FakePlatform& fake, double size, const char* text) {
-    fake.setFontName(TITLE_FONT);
-    fake.setFontSize(size);
-    return fake.canvas().textWidth(text);
-}
-
-// Pixels of nearly `colour` in the box of a text drawn at `place` in font size `size`.
-int pixelsOf(FakePlatform& fake, Colour colour, const Placed& place, double size) {
-    const int w = textWidth(fake, size, place.text);
-    const int h = fake.canvas().cellHeight();
-    auto near = [](Colour a, Colour b) {
-        for (int shift : {0, 8, 16})
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 40) return false;
-        return true;
-    };
-    int count = 0;
-    for (int y = place.y; y < place.y + h; ++y)
-        for (int x = place.x; x < place.x + w; ++x) count += near(fake.pixel(x, y), colour);
-    return count;
-}
 
 class LumetraTitle : public lab::testing::LumetraTestWithParam<std::pair<int, int>> {
 protected:
